@@ -1,0 +1,3 @@
+quillane_test(test_base
+  SOURCES NumberFormatTest.cpp LcgTest.cpp UtfTest.cpp MessagesTest.cpp
+  LIBS engine_base engine_res)
