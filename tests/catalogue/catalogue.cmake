@@ -1,0 +1,10 @@
+quillane_test(test_catalogue
+  SOURCES CatalogueTest.cpp GradingTest.cpp VocabularyTest.cpp
+  LIBS engine_catalogue engine_base)
+
+# The committed generated source must match the item table it is made from.
+find_program(CATALOGUE_PYTHON python3)
+if(CATALOGUE_PYTHON)
+  add_test(NAME catalogue_generated_source_current
+    COMMAND ${CATALOGUE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/gen_catalogue.py --check)
+endif()
