@@ -9,7 +9,7 @@ packages=(
   libgl-dev libegl-dev libxkbcommon-dev
   libsqlcipher-dev sqlcipher libssl-dev libhidapi-dev libminizip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev
-  fonts-ipafont-gothic xvfb xauth poppler-utils poppler-data qpdf
+  python3 fonts-ipafont-gothic xvfb xauth poppler-utils poppler-data qpdf
 )
 
 missing=()
