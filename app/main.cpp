@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include "app/shell/CQuillaneApp.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // The web pages' engine refuses to run as root inside its sandbox.
+    if (::geteuid() == 0)
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+
+    CQuillaneApp app;
+    if (!app.InitInstance())
+        return 1;
+    return app.ExitInstance(app.Run());
+}

@@ -1,0 +1,6 @@
+#include "app/reports/CChildReport.h"
+
+CChildReport::CChildReport(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}

@@ -1,0 +1,68 @@
+#include "app/shell/CMainFrame.h"
+
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Resources.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+} // namespace
+
+CMainFrame* MainFrame()
+{
+    return g_mainFrame;
+}
+
+CMainFrame::CMainFrame()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_wndStusBar(this), m_wndView(this), m_wndBarBtns(this)
+{
+    g_mainFrame = this;
+    setWindowTitle(ui::LoadText(106));
+    const QIcon icon = ui::LoadIcon(106);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(&m_wndBarBtns);
+    layout->addWidget(&m_wndView, 1);
+    layout->addWidget(&m_wndStusBar);
+
+    setFocusPolicy(Qt::StrongFocus);
+    m_wndView.setFocusPolicy(Qt::StrongFocus);
+    setGeometry(FrameGeometry());
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+QRect CMainFrame::FrameGeometry()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 1024, 768);
+    const QRect work = screen->availableGeometry();
+    return QRect(0, 0, screen->geometry().width(), work.y() + work.height());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (ui::MessageBoxById(57665, 61258, base::MbYesNo | base::MbIconQuestion) == base::IdYes)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CMainFrame::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    m_wndView.setFocus();
+}

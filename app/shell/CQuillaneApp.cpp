@@ -1,0 +1,52 @@
+#include "app/shell/CQuillaneApp.h"
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CSplashWnd.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Resources.h"
+
+#include <QApplication>
+
+namespace {
+constexpr int kSplashMilliseconds = 2000;
+} // namespace
+
+CQuillaneApp::CQuillaneApp() = default;
+
+CQuillaneApp::~CQuillaneApp()
+{
+    m_pMainWnd.reset();
+}
+
+bool CQuillaneApp::InitInstance()
+{
+    ui::InitResources();
+    ui::InstallFonts();
+    ui::InstallMessageHandler();
+    const QIcon icon = ui::LoadIcon(106);
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    {
+        CSplashWnd splash;
+        splash.ShowFor(kSplashMilliseconds);
+    }
+    m_pMainWnd->show();
+    m_pMainWnd->raise();
+    m_pMainWnd->activateWindow();
+    return true;
+}
+
+int CQuillaneApp::Run()
+{
+    return QApplication::exec();
+}
+
+int CQuillaneApp::ExitInstance(int code)
+{
+    m_pMainWnd.reset();
+    ui::UninstallMessageHandler();
+    return code;
+}

@@ -1,0 +1,130 @@
+#include "platform/ui/Controls.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Resources.h"
+#include "tests/shell/QtApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct SeenBox {
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    bool onGuiThread = false;
+};
+
+// Answers the next message box with `button` and tells what it looked like.
+void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen)
+{
+    auto* timer = new QTimer(&TestApp());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text();
+        seen.onGuiThread = box->thread() == TestApp().thread();
+        box->button(button)->click();
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+class MessageHandler : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        ui::InstallMessageHandler();
+    }
+    void TearDown() override { ui::UninstallMessageHandler(); }
+};
+
+TEST_F(MessageHandler, ShowsABoxOnTheGuiThreadAndReturnsTheAnswer)
+{
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::No, seen);
+    const int answer = base::ShowMessage("削除しますか:<<山田>>?\r\n(注)", "質問", base::MbYesNo | base::MbIconQuestion);
+    EXPECT_EQ(answer, base::IdNo);
+    EXPECT_EQ(seen.title, QStringLiteral("質問"));
+    EXPECT_EQ(seen.text, QStringLiteral("削除しますか:<<山田>>?\n(注)"));
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("はい(&Y)")));
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("いいえ(&N)")));
+}
+
+TEST_F(MessageHandler, AWorkerWaitsForTheAnswerGivenOnTheGuiThread)
+{
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::Yes, seen);
+    std::atomic<int> answer{0};
+    QEventLoop loop;
+    std::thread worker([&] {
+        answer = ui::MessageBoxById(57344, 0, base::MbYesNo);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(answer.load(), base::IdYes);
+    EXPECT_TRUE(seen.onGuiThread);
+    EXPECT_EQ(seen.title, QStringLiteral("エラー")); // no caption given
+    EXPECT_EQ(seen.text, QStringLiteral("エラー"));
+}
+
+TEST(Controls, FoundByNumberDirectChildrenFirst)
+{
+    TestApp();
+    QWidget window;
+    auto* inner = new QWidget(&window);
+    auto* deep = new QLabel(inner);
+    ui::SetControlId(deep, 1011);
+    auto* direct = new QPushButton(&window);
+    ui::SetControlId(direct, 1011);
+    auto* other = new QLabel(inner);
+    ui::SetControlId(other, 1032);
+
+    EXPECT_EQ(ui::FindControl<QWidget>(&window, 1011), direct);
+    EXPECT_EQ(ui::FindControl<QLabel>(&window, 1032), other);
+    EXPECT_EQ(ui::FindControl<QPushButton>(&window, 1032), nullptr); // not a button
+    EXPECT_EQ(ui::FindControl<QWidget>(&window, 9999), nullptr);
+    EXPECT_EQ(ui::ControlId(other), 1032);
+    EXPECT_EQ(ui::ControlId(inner), 0);
+}
+
+TEST(Controls, ColourConstantsAreBlueGreenRed)
+{
+    EXPECT_EQ(ui::FromColorref(0xFFB684), QColor(132, 182, 255));
+    EXPECT_EQ(ui::FromColorref(0x333333), QColor(51, 51, 51));
+}
+
+TEST(Resources, LoadedByIdAndMissingOnesAreNull)
+{
+    TestApp();
+    EXPECT_FALSE(ui::LoadBitmap(117).isNull()); // home picture
+    EXPECT_EQ(ui::LoadBitmap(275).size(), QSize(95, 95));
+    EXPECT_TRUE(ui::LoadBitmap(0).isNull());
+    EXPECT_TRUE(ui::LoadBitmap(99999).isNull());
+    EXPECT_FALSE(ui::LoadPng(108).isNull()); // splash
+    EXPECT_FALSE(ui::LoadIcon(106).isNull());
+    EXPECT_TRUE(ui::LoadIcon(0).isNull());
+    EXPECT_TRUE(QFile::exists(ui::GifPath(148)));
+    EXPECT_TRUE(QFile::exists(ui::WaveUrl(147).toString().mid(3))); // "qrc:/art/..." as ":/art/..."
+    EXPECT_EQ(ui::LoadText(57665), QStringLiteral("システムを終了しますか?"));
+}
+
+} // namespace
