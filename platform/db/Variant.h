@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace db {
 
@@ -38,5 +41,29 @@ private:
     double d_ = 0.0;
     std::string s_;
 };
+
+// A calendar date and time of day, as an OLE date holds it (local time, whole seconds).
+struct DateParts {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool operator==(const DateParts&) const = default;
+};
+
+// Days since 1899-12-30 with the time of day as the fraction. Before that day
+// the whole part counts back while the fraction still counts forward
+// (-1.25 is 1899-12-29 06:00), as OLE dates do.
+double OleDateFromParts(const DateParts& parts);
+// The parts of an OLE date, rounded to the nearest second.
+DateParts PartsFromOleDate(double oleDate);
+// The local date and time of t as an OLE date (whole seconds).
+double OleDateFromTime(std::time_t t);
+
+// Reads "2024-01-31", "2024/1/31" or either with " 10:05" or " 10:05:30"
+// after it; nothing else.
+std::optional<double> ParseOleDate(std::string_view text);
 
 } // namespace db

@@ -1,0 +1,4 @@
+add_executable(bench_db_open ${CMAKE_CURRENT_LIST_DIR}/db_open.cpp)
+quillane_target_settings(bench_db_open)
+target_link_libraries(bench_db_open PRIVATE engine_shell_db engine_db engine_res engine_base)
+add_dependencies(bench_db_open data_template)

@@ -1,0 +1,278 @@
+// The engine's key function is declared only for builds with encryption.
+#define SQLITE_HAS_CODEC 1
+#include "platform/db/Connection.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/RecordsetImpl.h"
+#include "platform/db/Statement.h"
+
+#include <openssl/crypto.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace db {
+namespace {
+
+// How long one connection waits for another's lock before it gives up.
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string Lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+void RequireOpen(sqlite3* db)
+{
+    if (!db)
+        throw Error("データベースが開かれていません。");
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    Close();
+}
+
+void Connection::Open(const std::string& path, const std::string& password)
+{
+    if (db_)
+        throw Error("データベースはもう開かれています。");
+    sqlite3* raw = nullptr;
+    // Without SQLITE_OPEN_CREATE a missing file stays missing.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, CloseDb> db(raw);
+    if (rc != SQLITE_OK)
+        throw Error(raw ? sqlite3_errmsg(raw) : "データベースを開けません。");
+
+    Salt salt{};
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        const std::size_t got = file ? std::fread(salt.data(), 1, salt.size(), file) : 0;
+        if (file)
+            std::fclose(file);
+        if (got != salt.size())
+            throw Error("file is encrypted or is not a database");
+    }
+    std::string key = RawKeyText(password, salt);
+    const int keyed = sqlite3_key(db.get(), key.data(), static_cast<int>(key.size()));
+    OPENSSL_cleanse(key.data(), key.size());
+    if (keyed != SQLITE_OK)
+        throw Error(sqlite3_errmsg(db.get()));
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // The key is only tried on the first read: make it now, so that a wrong
+    // password or a foreign file fails at open.
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(sqlite3_errmsg(db.get()));
+    db_ = db.release();
+    identity_ = 0;
+    autoNumber_.clear();
+    yesNo_.clear();
+}
+
+void Connection::Close() noexcept
+{
+    if (db_) {
+        sqlite3_close_v2(db_); // an open transaction is rolled back
+        db_ = nullptr;
+    }
+    identity_ = 0;
+    autoNumber_.clear();
+    yesNo_.clear();
+}
+
+int Connection::Execute(std::string_view sql, const std::vector<Variant>& params)
+{
+    Recordset rows;
+    Query(sql, params, rows);
+    return rows.impl().changes;
+}
+
+void Connection::Query(std::string_view sql, const std::vector<Variant>& params, Recordset& into)
+{
+    RequireOpen(db_);
+    into.Close();
+    const JetStatement statement = TranslateJet(sql, identity_);
+
+    // A select that can carry the row id gets it, so that its rows can be written back.
+    std::unique_ptr<detail::Statement> st;
+    bool withRowid = false;
+    if (!statement.sqlWithRowid.empty()) {
+        st = std::make_unique<detail::Statement>(db_, statement.sqlWithRowid, std::nothrow);
+        withRowid = st->ok();
+    }
+    if (!withRowid)
+        st = std::make_unique<detail::Statement>(db_, statement.sql);
+
+    // Yes/No columns hold -1 and 0 only: a statement that writes a table with
+    // such columns is followed, in the same savepoint, by turning any other
+    // non-zero value into -1.
+    const bool writes = statement.kind == JetStatement::Kind::Insert || statement.kind == JetStatement::Kind::Update;
+    const std::vector<std::string>* yesNo = writes && !statement.table.empty() ? &YesNoColumns(statement.table) : nullptr;
+    if (yesNo && yesNo->empty())
+        yesNo = nullptr;
+
+    Recordset::Impl& rs = into.impl();
+    // With the row id, it is the last column.
+    const int count = sqlite3_column_count(st->get()) - (withRowid ? 1 : 0);
+    std::string table;
+    bool oneTable = withRowid;
+    bool anyOrigin = false;
+    if (withRowid) {
+        const char* t = sqlite3_column_table_name(st->get(), count);
+        table = t ? t : "";
+        oneTable = !table.empty();
+    }
+    for (int c = 0; c < count; ++c) {
+        Recordset::Impl::Column column;
+        const char* name = sqlite3_column_name(st->get(), c);
+        column.name = name ? name : "";
+        column.kind = detail::KindFromDeclaredType(sqlite3_column_decltype(st->get(), c));
+        const char* origin = sqlite3_column_origin_name(st->get(), c);
+        const char* from = sqlite3_column_table_name(st->get(), c);
+        if (origin && from) {
+            if (!detail::SameNameNoCase(from, table))
+                oneTable = false;
+            column.origin = origin;
+            anyOrigin = true;
+        }
+        rs.columns.push_back(std::move(column));
+    }
+    if (oneTable && anyOrigin)
+        rs.table = table;
+    else
+        for (auto& column : rs.columns)
+            column.origin.clear();
+
+    try {
+        st->Bind(params);
+        if (yesNo)
+            Run(db_, "SAVEPOINT jet_yesno");
+        try {
+            while (st->Step()) {
+                if (withRowid)
+                    rs.rowids.push_back(sqlite3_column_int64(st->get(), count));
+                std::vector<Variant> row;
+                row.reserve(rs.columns.size());
+                for (int c = 0; c < count; ++c)
+                    row.push_back(detail::ReadColumn(st->get(), c, rs.columns[static_cast<std::size_t>(c)].kind));
+                rs.rows.push_back(std::move(row));
+            }
+            rs.changes = writes || statement.kind == JetStatement::Kind::Delete ? sqlite3_changes(db_) : 0;
+            if (yesNo) {
+                const std::string table = detail::QuoteName(statement.table);
+                for (const std::string& column : *yesNo) {
+                    const std::string name = detail::QuoteName(column);
+                    detail::Statement fix(db_, "UPDATE " + table + " SET " + name + "=-1 WHERE " + name + "<>0 AND " + name + "<>-1");
+                    fix.Step();
+                }
+                Run(db_, "RELEASE jet_yesno");
+            }
+        } catch (const Error&) {
+            if (yesNo && !sqlite3_get_autocommit(db_)) {
+                sqlite3_exec(db_, "ROLLBACK TO jet_yesno", nullptr, nullptr, nullptr);
+                sqlite3_exec(db_, "RELEASE jet_yesno", nullptr, nullptr, nullptr);
+            }
+            if (statement.kind == JetStatement::Kind::Insert)
+                NoteInsert(statement.table, false);
+            throw;
+        }
+        if (statement.kind == JetStatement::Kind::Insert)
+            NoteInsert(statement.table, true);
+    } catch (...) {
+        rs.Reset();
+        throw;
+    }
+    if (!withRowid)
+        rs.rowids.assign(rs.rows.size(), 0);
+    rs.connection = this;
+    rs.changed.assign(rs.columns.size(), false);
+    rs.open = true;
+}
+
+void Connection::Run(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(sqlite3_errmsg(db));
+}
+
+void Connection::Begin()
+{
+    RequireOpen(db_);
+    Run(db_, "BEGIN IMMEDIATE");
+}
+
+void Connection::Commit()
+{
+    RequireOpen(db_);
+    Run(db_, "COMMIT");
+}
+
+void Connection::Rollback() noexcept
+{
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Connection::InTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+void Connection::NoteInsert(std::string_view table, bool succeeded)
+{
+    if (!succeeded) {
+        identity_ = 0; // a failed insert never leaves an earlier row's number behind
+        return;
+    }
+    if (db_ && HasAutoNumber(table))
+        identity_ = sqlite3_last_insert_rowid(db_);
+}
+
+const std::vector<std::string>& Connection::YesNoColumns(std::string_view table)
+{
+    const std::string key = Lower(table);
+    if (const auto it = yesNo_.find(key); it != yesNo_.end())
+        return it->second;
+    std::vector<std::string> columns;
+    detail::Statement st(db_, "PRAGMA table_info(" + detail::QuoteName(table) + ")");
+    while (st.Step()) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
+        if (name && detail::KindFromDeclaredType(type) == detail::ColumnKind::Bool)
+            columns.emplace_back(name);
+    }
+    return yesNo_.emplace(key, std::move(columns)).first->second;
+}
+
+bool Connection::HasAutoNumber(std::string_view table)
+{
+    const std::string key = Lower(table);
+    if (const auto it = autoNumber_.find(key); it != autoNumber_.end())
+        return it->second;
+    bool autoNumber = false;
+    detail::Statement st(db_, "SELECT sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
+    st.Bind(1, Variant::Text(std::string(table)));
+    if (st.Step()) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        autoNumber = sql && Lower(sql).find("autoincrement") != std::string::npos;
+    }
+    autoNumber_[key] = autoNumber;
+    return autoNumber;
+}
+
+} // namespace db

@@ -1,0 +1,261 @@
+#include "platform/base/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Password.h"
+#include "platform/db/Recordset.h"
+#include "tests/platform/DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+using db::Connection;
+using db::Recordset;
+using db::Variant;
+
+namespace {
+
+constexpr const char* kPassword = "pw-one12";
+constexpr const char* kSchema =
+    "CREATE TABLE Item (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, Flag YESNO NOT NULL DEFAULT 0,"
+    " Day DATETIME, Amount DOUBLE, Count INTEGER);"
+    "CREATE TABLE Plain (Ref INTEGER UNIQUE, Note TEXT);"
+    "INSERT INTO Item (Name, Flag, Day, Amount, Count) VALUES ('first', -1, 45292.5, 1.5, 3);"
+    "INSERT INTO Plain VALUES (1, 'one');";
+
+class DbConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbtest::UseDefaultPassword(dir_.path());
+        file_ = (dir_.path() / "small.db").string();
+        dbtest::MakeFile(file_, kPassword, kSchema);
+    }
+
+    void OpenBoth()
+    {
+        a_.Open(file_, kPassword);
+        b_.Open(file_, kPassword);
+    }
+
+    std::int64_t Count(Connection& c, const char* table)
+    {
+        Recordset rs;
+        c.Query(std::string("select count(*) as n from ") + table, {}, rs);
+        return rs.GetCollect("n").ToInt();
+    }
+
+    dbtest::TempDir dir_;
+    std::string file_;
+    Connection a_;
+    Connection b_;
+};
+
+} // namespace
+
+TEST_F(DbConnection, OpensOnlyWithItsPassword)
+{
+    a_.Open(file_, kPassword);
+    b_.Open(file_, kPassword); // the key comes from memory the second time
+    Connection wrong;
+    EXPECT_THROW(wrong.Open(file_, "pw-two12"), db::Error);
+    EXPECT_FALSE(wrong.IsOpen());
+    EXPECT_THROW(a_.Open(file_, kPassword), db::Error); // already open
+}
+
+TEST_F(DbConnection, RefusesFilesThatAreNotItsDatabase)
+{
+    const auto missing = dir_.path() / "missing.db";
+    const auto empty = dir_.path() / "empty.db";
+    const auto text = dir_.path() / "text.db";
+    const auto plain = dir_.path() / "plain.db";
+    std::ofstream(empty).close();
+    std::ofstream(text) << "This is not a database, but it is long enough to hold a salt.";
+    dbtest::MakeFile(plain, "", kSchema);
+    for (const auto& path : {missing, empty, text, plain}) {
+        Connection c;
+        EXPECT_THROW(c.Open(path.string(), kPassword), db::Error) << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(DbConnection, SnapshotHoldsNoLockAndKeepsItsRows)
+{
+    OpenBoth();
+    Recordset rs;
+    a_.Query("select * from Item", {}, rs);
+    // Were a read lock still held, this write would wait and then fail.
+    EXPECT_EQ(b_.Execute("update Item set Name=?", {Variant::Text("changed")}), 1);
+    EXPECT_EQ(rs.GetCollect("Name").ToString(), "first");
+    EXPECT_EQ(rs.RecordCount(), 1u);
+}
+
+TEST_F(DbConnection, BegunRowIsStoredOnlyByUpdate)
+{
+    OpenBoth();
+    Recordset rs;
+    a_.Query("select * from Item", {}, rs);
+    rs.AddNew();
+    rs.PutCollect("Name", Variant::Text("second"));
+    EXPECT_EQ(Count(b_, "Item"), 1);
+    rs.Update();
+    EXPECT_EQ(Count(b_, "Item"), 2);
+    EXPECT_EQ(rs.GetCollect("ID").ToInt(), a_.LastIdentity());
+    EXPECT_EQ(rs.GetCollect("Flag"), Variant::Bool(false)); // the column default, read back
+
+    rs.AddNew();
+    rs.PutCollect("Name", Variant::Text("dropped"));
+    rs.Close();
+    EXPECT_EQ(Count(b_, "Item"), 2);
+}
+
+TEST_F(DbConnection, ChangedRowIsWrittenBackByItsRowId)
+{
+    OpenBoth();
+    a_.Execute("insert into Item (Name) values ('second')");
+    Recordset rs;
+    a_.Query("select Name, Count from Item order by ID", {}, rs);
+    rs.PutCollect(0, Variant::Text("renamed"));
+    rs.MoveNext(); // leaving a changed row stores it
+    Recordset check;
+    b_.Query("select Name from Item order by ID", {}, check);
+    EXPECT_EQ(check.GetCollect("Name").ToString(), "renamed");
+    check.MoveNext();
+    EXPECT_EQ(check.GetCollect("Name").ToString(), "second");
+
+    b_.Execute("delete from Item where Name='second'");
+    rs.PutCollect("Count", Variant::Integer(9));
+    EXPECT_THROW(rs.Update(), db::Error); // the row is gone
+}
+
+TEST_F(DbConnection, IdentityIsTheLastAutomaticNumberOfThisConnection)
+{
+    OpenBoth();
+    Recordset rs;
+    a_.Execute("insert into Item (Name) values (?)", {Variant::Text("x")});
+    const std::int64_t id = a_.LastIdentity();
+    EXPECT_EQ(id, 2);
+    a_.Query("select @@IDENTITY", {}, rs);
+    EXPECT_EQ(rs.GetCollect(0), Variant::Integer(2));
+
+    b_.Execute("insert into Item (Name) values ('other connection')");
+    a_.Execute("insert into Plain values (2, 'no automatic number')");
+    EXPECT_EQ(a_.LastIdentity(), id);
+
+    EXPECT_THROW(a_.Execute("insert into Plain values (2, 'twice')"), db::Error);
+    a_.Query("select @@IDENTITY as ID", {}, rs);
+    EXPECT_EQ(rs.GetCollect("ID"), Variant::Integer(0)); // never an earlier row's number
+}
+
+TEST_F(DbConnection, WritesConvertToTheDeclaredType)
+{
+    a_.Open(file_, kPassword);
+    struct Case {
+        const char* column;
+        Variant written;
+        Variant read;
+    };
+    const Case cases[] = {
+        {"Flag", Variant::Integer(1), Variant::Bool(true)},
+        {"Flag", Variant::Text("0"), Variant::Bool(false)},
+        {"Count", Variant::Text("12"), Variant::Integer(12)},
+        {"Count", Variant::Double(2.5), Variant::Integer(2)},
+        {"Amount", Variant::Integer(3), Variant::Double(3.0)},
+        {"Name", Variant::Double(170.0), Variant::Text("170")},
+        {"Name", Variant::Text("0312"), Variant::Text("0312")},
+        {"Name", Variant(), Variant()},
+        {"Day", Variant::Text("2024-01-01"), Variant::Date(45292.0)},
+        {"Day", Variant::Double(45292.25), Variant::Date(45292.25)},
+    };
+    Recordset rs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        a_.Query("select * from Item where ID=1", {}, rs);
+        rs.PutCollect(c.column, c.written);
+        rs.Update();
+        a_.Query("select * from Item where ID=1", {}, rs);
+        EXPECT_EQ(rs.GetCollect(c.column), c.read);
+    }
+    a_.Query("select * from Item where ID=1", {}, rs);
+    for (const auto& [column, value] : {std::pair{"Count", "abc"}, {"Amount", "1.5kg"}, {"Day", "someday"}, {"Flag", "yes"}})
+        EXPECT_THROW(rs.PutCollect(column, Variant::Text(value)), db::Error) << column;
+}
+
+TEST_F(DbConnection, YesNoWrittenByAnyStatementIsStoredAsMinusOne)
+{
+    a_.Open(file_, kPassword);
+    EXPECT_EQ(a_.Execute("update Item set Flag=1"), 1);
+    a_.Execute("insert into Item (Name, Flag) values ('new', ?)", {Variant::Integer(5)});
+    a_.Begin();
+    a_.Execute("insert into Item (Name, Flag) values ('in a transaction', 1)");
+    a_.Commit();
+    Recordset rs;
+    a_.Query("select Flag, Name from Item where Flag=-1 order by ID", {}, rs);
+    EXPECT_EQ(rs.RecordCount(), 3u);
+    EXPECT_EQ(rs.GetCollect("Flag"), Variant::Bool(true));
+    a_.Query("select count(*) as n from Item where Flag<0", {}, rs);
+    EXPECT_EQ(rs.GetCollect("n").ToInt(), 3);
+    EXPECT_FALSE(a_.InTransaction());
+}
+
+TEST_F(DbConnection, MisuseThrows)
+{
+    a_.Open(file_, kPassword);
+    Recordset rs;
+    EXPECT_THROW(rs.IsEOF(), db::Error); // not open
+    a_.Query("select * from Item", {}, rs);
+    EXPECT_THROW(rs.GetCollect("Nope"), db::Error);
+    EXPECT_THROW(rs.GetCollect(99), db::Error);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_THROW(rs.GetCollect("Name"), db::Error);
+    EXPECT_THROW(rs.PutCollect("Name", Variant::Text("x")), db::Error);
+    EXPECT_THROW(rs.MoveNext(), db::Error);
+
+    a_.Query("select count(*) as n from Item", {}, rs);
+    EXPECT_THROW(rs.PutCollect("n", Variant::Integer(5)), db::Error);
+    EXPECT_THROW(rs.AddNew(), db::Error);
+    a_.Query("select i.Name, p.Note from Item i left join Plain p on i.ID=p.Ref", {}, rs);
+    EXPECT_THROW(rs.PutCollect("Note", Variant::Text("x")), db::Error);
+
+    EXPECT_THROW(a_.Query("select * from Item where ID=?", {}, rs), db::Error);
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_THROW(a_.Execute("update Item set Name='a'; drop table Item"), db::Error);
+    EXPECT_EQ(Count(a_, "Item"), 1);
+}
+
+TEST_F(DbConnection, TransactionsRollBackAndWritersWaitForEachOther)
+{
+    OpenBoth();
+    a_.Begin();
+    a_.Execute("insert into Item (Name) values ('undone')");
+    a_.Rollback();
+    EXPECT_FALSE(a_.InTransaction());
+    EXPECT_EQ(Count(b_, "Item"), 1);
+
+    a_.Begin();
+    a_.Execute("insert into Item (Name) values ('kept')");
+    std::thread writer([this] { b_.Execute("insert into Item (Name) values ('waited')"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    a_.Commit();
+    writer.join(); // would have thrown "database is locked" without waiting
+    EXPECT_EQ(Count(a_, "Item"), 3);
+}
+
+TEST(DbPassword, ComesFromTheEnvironmentThenTheSettingsFileThenTheDefault)
+{
+    dbtest::TempDir dir;
+    const auto settings = dir.path() / "q.ini";
+    ::setenv("QUILLANE_SETTINGS", settings.c_str(), 1);
+    ::unsetenv("QUILLANE_DB_PASSWORD");
+    EXPECT_EQ(db::ResolvePassword(), db::kDefaultPassword);
+    ASSERT_TRUE(base::WriteSetting("Database/Password", "fromFile"));
+    EXPECT_EQ(db::ResolvePassword(), "fromFile");
+    ::setenv("QUILLANE_DB_PASSWORD", "fromEnv1", 1);
+    EXPECT_EQ(db::ResolvePassword(), "fromEnv1");
+    ::unsetenv("QUILLANE_DB_PASSWORD");
+    ::unsetenv("QUILLANE_SETTINGS");
+    EXPECT_EQ(db::kDefaultPassword.size(), 8u);
+}
