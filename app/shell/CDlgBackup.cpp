@@ -1,0 +1,132 @@
+#include "app/shell/CDlgBackup.h"
+
+#include "app/shell/DatabaseBackup.h"
+#include "app/shell/ProgressDialogLayout.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Resources.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+constexpr int kIdsBackupDone = 61242;   // "バックアップ完了!"
+constexpr int kIdsBackupFiles = 61261;  // "バックアップファイル"
+constexpr int kIdsHint = 61263;         // "ヒント"
+constexpr int kIdsBackupFailed = 61290; // the backup could not be written
+constexpr int kTickMs = 10;
+constexpr int kLastStep = 20;
+} // namespace
+
+CDlgBackup::CDlgBackup(QWidget* parent) : QDialog(parent)
+{
+    OnInitDialog();
+}
+
+CDlgBackup::~CDlgBackup()
+{
+    m_timer.stop();
+    JoinWorker();
+}
+
+void CDlgBackup::OnInitDialog()
+{
+    const ProgressDialogControls c = BuildProgressDialog(*this, QStringLiteral("バックアップ"),
+                                                         QStringLiteral("バックアップ開始"), {110, 1203, 1198, 1104});
+    m_progress = c.progress;
+    m_stPercent = c.percent;
+    m_stCaption = c.caption;
+    m_btnOk = c.ok;
+    m_btnCancel = c.cancel;
+    m_fontCaption = ui::FontWithHeight(font(), 22, 700);
+    m_stCaption->setFont(m_fontCaption);
+
+    m_timer.setInterval(kTickMs);
+    connect(&m_timer, &QTimer::timeout, this, &CDlgBackup::OnTimer);
+    connect(m_btnOk, &QPushButton::clicked, this, &CDlgBackup::OnBnClickedOk);
+    connect(m_btnCancel, &QPushButton::clicked, this, &CDlgBackup::reject);
+}
+
+QString CDlgBackup::ChooseZipPath()
+{
+    const QString filter = ui::LoadText(kIdsBackupFiles) + QStringLiteral(" (*.zip)");
+    return QFileDialog::getSaveFileName(this, QString(), QDir::current().filePath(QStringLiteral("Backup.zip")),
+                                        filter);
+}
+
+void CDlgBackup::OnBnClickedOk()
+{
+    if (m_bRunning)
+        return;
+    const QString path = ChooseZipPath();
+    if (path.isEmpty()) {
+        reject();
+        return;
+    }
+    StartBackup(path);
+}
+
+void CDlgBackup::StartBackup(const QString& path)
+{
+    if (m_bRunning)
+        return;
+    m_bRunning = true;
+    m_btnOk->setEnabled(false);
+    m_btnCancel->setEnabled(false);
+    m_timer.start();
+    m_strPath = path.toStdString();
+    m_worker = std::thread(BackupThreadProc, this);
+}
+
+int CDlgBackup::BackupThreadProc(CDlgBackup* dlg)
+{
+    dlg->m_bSucceeded = BackupDatabaseZip(dlg->m_strPath);
+    dlg->m_bDone = 1;
+    return 0;
+}
+
+void CDlgBackup::OnTimer()
+{
+    const int pos = m_progress->value();
+    m_stPercent->setText(ProgressPercent(pos));
+    if (pos < kLastStep) {
+        m_progress->setValue(pos + 1);
+        return;
+    }
+    if (!m_bDone)
+        return;
+    m_timer.stop();
+    JoinWorker();
+    m_bRunning = false;
+    if (m_bSucceeded) {
+        ui::MessageBoxById(kIdsBackupDone, kIdsHint, base::MbOk | base::MbIconInformation);
+        accept();
+    } else {
+        ui::MessageBoxById(kIdsBackupFailed, 0, base::MbOk | base::MbIconError);
+        QDialog::reject();
+    }
+}
+
+void CDlgBackup::reject()
+{
+    if (!m_bRunning)
+        QDialog::reject();
+}
+
+void CDlgBackup::closeEvent(QCloseEvent* event)
+{
+    if (m_bRunning)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void CDlgBackup::JoinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}

@@ -1,0 +1,226 @@
+#include "app/shell/ZipArchive.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kZipPiece = 1024;   // files are read into the archive in pieces of this size
+constexpr unsigned kUnzipBlock = 8192;    // and extracted in blocks of this size
+constexpr unsigned long kUtf8Names = 0x800; // general-purpose flag bit 11
+constexpr unsigned long kEncrypted = 0x1;   // general-purpose flag bit 0
+constexpr int kMemLevel = 8;
+constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFu;
+
+struct CloseZip {
+    void operator()(void* zip) const { zipClose(zip, nullptr); }
+};
+struct CloseUnzip {
+    void operator()(void* unz) const { unzClose(unz); }
+};
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using ZipHandle = std::unique_ptr<void, CloseZip>;
+using UnzipHandle = std::unique_ptr<void, CloseUnzip>;
+using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
+
+// A new file with a unique name beside `target`, removed again unless
+// Commit renames it onto target. Creating it exclusively (mkstemp) never
+// follows a link that someone left under a predictable name.
+class PendingFile {
+public:
+    explicit PendingFile(fs::path target) : target_(std::move(target))
+    {
+        std::string pattern = target_.string() + ".XXXXXX";
+        fd_ = ::mkstemp(pattern.data());
+        if (fd_ >= 0)
+            path_ = pattern;
+    }
+    ~PendingFile()
+    {
+        CloseFd();
+        if (!committed_ && !path_.empty()) {
+            std::error_code ec;
+            fs::remove(path_, ec);
+        }
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const fs::path& path() const { return path_; }
+
+    // The open descriptor, handed over to the caller (who closes it).
+    int ReleaseFd()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void CloseFd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    bool Commit()
+    {
+        CloseFd();
+        std::error_code ec;
+        fs::rename(path_, target_, ec);
+        committed_ = !ec;
+        return committed_;
+    }
+
+private:
+    fs::path target_;
+    fs::path path_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+bool AddEntry(zipFile zip, const ZipSource& source)
+{
+    FileHandle in(std::fopen(source.file.c_str(), "rb"));
+    if (!in)
+        return false;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(source.file, ec);
+    if (ec)
+        return false;
+    const int zip64 = size >= kZip64Threshold ? 1 : 0;
+
+    const zip_fileinfo info{};
+    if (zipOpenNewFileInZip4_64(zip, source.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0,
+                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, zip64) != ZIP_OK)
+        return false;
+    std::array<char, kZipPiece> piece{};
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), in.get());
+        if (got == 0)
+            break;
+        if (zipWriteInFileInZip(zip, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in.get()))
+        ok = false;
+    if (zipCloseFileInZip(zip) != ZIP_OK)
+        ok = false;
+    return ok;
+}
+
+} // namespace
+
+bool WriteZipArchive(const fs::path& zipPath, const std::vector<ZipSource>& entries)
+{
+    PendingFile pending(zipPath);
+    if (!pending.ok())
+        return false;
+    pending.CloseFd(); // minizip opens the file by its name
+    ZipHandle zip(zipOpen64(pending.path().c_str(), APPEND_STATUS_CREATE));
+    if (!zip)
+        return false;
+    for (const ZipSource& entry : entries) {
+        if (!AddEntry(zip.get(), entry))
+            return false;
+    }
+    if (zipClose(zip.release(), nullptr) != ZIP_OK)
+        return false;
+    return pending.Commit();
+}
+
+bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs::path& target, std::uint64_t maxBytes)
+{
+    UnzipHandle unz(unzOpen64(zipPath.c_str()));
+    if (!unz || unzGoToFirstFile(unz.get()) != UNZ_OK)
+        return false;
+
+    unz_file_info64 info{};
+    std::array<char, 256> entryName{};
+    if (unzGetCurrentFileInfo64(unz.get(), &info, entryName.data(), static_cast<uLong>(entryName.size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK)
+        return false;
+    if (info.size_filename != name.size() || std::string_view(entryName.data(), info.size_filename) != name)
+        return false;
+    if ((info.flag & kEncrypted) != 0 || info.uncompressed_size > maxBytes)
+        return false;
+
+    if (unzOpenCurrentFile(unz.get()) != UNZ_OK)
+        return false;
+    struct CloseCurrent {
+        unzFile unz;
+        bool open = true;
+        ~CloseCurrent()
+        {
+            if (open)
+                unzCloseCurrentFile(unz);
+        }
+    } current{unz.get()};
+
+    PendingFile pending(target);
+    if (!pending.ok())
+        return false;
+    const int fd = pending.ReleaseFd();
+    FileHandle out(::fdopen(fd, "wb"));
+    if (!out) {
+        ::close(fd);
+        return false;
+    }
+
+    std::array<char, kUnzipBlock> block{};
+    std::uint64_t total = 0;
+    for (;;) {
+        const int got = unzReadCurrentFile(unz.get(), block.data(), kUnzipBlock);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        total += static_cast<std::uint64_t>(got);
+        if (total > maxBytes)
+            return false;
+        if (std::fwrite(block.data(), 1, static_cast<std::size_t>(got), out.get()) != static_cast<std::size_t>(got))
+            return false;
+    }
+    if (total != info.uncompressed_size)
+        return false;
+    // Closing the entry after reading all of it checks its CRC.
+    current.open = false;
+    if (unzCloseCurrentFile(unz.get()) != UNZ_OK)
+        return false;
+    if (std::fclose(out.release()) != 0)
+        return false;
+    return pending.Commit();
+}
+
+bool ArchiveReportsZip(const std::string& zipPath)
+{
+    std::vector<ZipSource> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it("Reports", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError))
+            continue;
+        entries.push_back({it->path().filename().string(), it->path()});
+    }
+    // A missing folder gives an empty archive; one that cannot be listed, none.
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return false;
+    std::sort(entries.begin(), entries.end(), [](const ZipSource& a, const ZipSource& b) { return a.name < b.name; });
+    return WriteZipArchive(zipPath, entries);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Zip archives of the data folder. Every entry is deflated at level 9 with no
+// extra field, comment or password and an all-zero file-info record; entry
+// names are stored as UTF-8 (general-purpose flag bit 11).
+
+// One entry to write: its name in the archive and the file that fills it.
+struct ZipSource {
+    std::string name;
+    std::filesystem::path file;
+};
+
+// Writes the entries, in order, into a new archive at zipPath. The archive is
+// built under a temporary name beside zipPath and renamed into place only when
+// every step succeeded: on failure nothing is left behind and a file already
+// at zipPath is untouched.
+bool WriteZipArchive(const std::filesystem::path& zipPath, const std::vector<ZipSource>& entries);
+
+// Extracts the archive's first entry into target, provided that entry is named
+// `name` exactly (case matters), is not encrypted, and holds at most maxBytes.
+// The data goes to a temporary file beside target, which replaces target only
+// once the whole entry was read and its checksum matched; on failure target is
+// untouched. Later entries are ignored.
+bool ExtractFirstEntry(const std::filesystem::path& zipPath, std::string_view name,
+                       const std::filesystem::path& target, std::uint64_t maxBytes);
+
+// Archives every file of the folder "Reports" of the current folder under its
+// own name, sorted by name; sub-folders are not entered. A missing or empty
+// folder gives an archive with no entries. False when the archive could not be
+// written or a file could not be read (no archive is left then).
+bool ArchiveReportsZip(const std::string& zipPath);

@@ -1,0 +1,274 @@
+#include "app/res/StringTable.h"
+#include "app/shell/CAdoDatabase.h"
+#include "app/shell/CDlgBackup.h"
+#include "app/shell/CDlgRestore.h"
+#include "app/shell/DatabaseBackup.h"
+#include "platform/base/Messages.h"
+#include "platform/ui/Controls.h"
+#include "tests/shell/DataFolder.h"
+#include "tests/shell/QtApp.h"
+#include "tests/shell/ZipTestSupport.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace ziptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The dialogs with their file dialog replaced by a fixed answer.
+template <class Dialog>
+class Scripted : public Dialog {
+public:
+    QString path;
+    int asked = 0;
+
+protected:
+    QString ChooseZipPath() override
+    {
+        ++asked;
+        return path;
+    }
+};
+
+struct Shown {
+    std::string text;
+    std::string caption;
+    unsigned flags;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    *os << "{" << s.text << ", " << s.caption << ", " << s.flags << "}";
+}
+
+Shown Message(int textId, int captionId, unsigned flags)
+{
+    return {res::LoadString(textId), res::LoadString(captionId), flags};
+}
+
+std::vector<Shown> TakeMessages()
+{
+    std::vector<Shown> shown;
+    for (const auto& m : base::TakeRecordedMessages())
+        shown.push_back({m.text, m.caption, m.flags});
+    return shown;
+}
+
+// Clicks "開始" and runs events until the dialog ends. While the dialog is busy,
+// it is asked to close once; whether it was still open afterwards is noted.
+struct DialogRun {
+    int result = -1;
+    bool stayedOpenWhileBusy = false;
+};
+
+DialogRun ClickStart(QDialog& dialog)
+{
+    DialogRun run;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&run](int result) { run.result = result; });
+    dialog.show();
+    QTimer::singleShot(0, &dialog, [&] {
+        if (run.result >= 0)
+            return;
+        dialog.reject();
+        dialog.close();
+        run.stayedOpenWhileBusy = dialog.isVisible();
+    });
+    ui::FindControl<QPushButton>(&dialog, 1)->click();
+    if (run.result < 0) {
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return run;
+}
+
+std::vector<std::string> GroupNames()
+{
+    CAdoDatabase db;
+    std::vector<std::string> names;
+    EXPECT_TRUE(db.Open("Data.dll"));
+    EXPECT_TRUE(db.OpenRecordset("select Name from GroupList order by GroupID"));
+    for (auto& rs = *db.m_pRecordset; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext())
+        names.push_back(rs.GetCollect(0).ToString());
+    return names;
+}
+
+void AddGroup(const char* name)
+{
+    CAdoDatabase db;
+    ASSERT_TRUE(db.Open("Data.dll"));
+    ASSERT_TRUE(db.Execute("insert into GroupList(Name,Description) values(?,'')", {db::Variant::Text(name)}));
+}
+
+class BackupDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        ::unsetenv("QUILLANE_DB_PASSWORD");
+        folder_ = std::make_unique<DataFolder>();
+        // The restore's temporary file goes to the system's temporary folder: this test's own.
+        if (const char* tmp = std::getenv("TMPDIR"))
+            oldTmp_ = tmp;
+        ::setenv("TMPDIR", folder_->Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (oldTmp_.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        folder_.reset();
+    }
+
+    std::unique_ptr<DataFolder> folder_;
+    std::string oldTmp_;
+};
+
+TEST_F(BackupDialogTest, BackupWritesTheArchiveThenReportsCompletion)
+{
+    Scripted<CDlgBackup> dlg;
+    dlg.path = QStringLiteral("Backup.zip");
+    const DialogRun run = ClickStart(dlg);
+
+    EXPECT_EQ(run.result, QDialog::Accepted);
+    EXPECT_TRUE(run.stayedOpenWhileBusy);
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61242, 61263, base::MbIconInformation)}));
+    EXPECT_EQ(dlg.m_progress->value(), 20);
+    EXPECT_EQ(ui::FindControl<QLabel>(&dlg, 1198)->text(), QStringLiteral("100%"));
+    const std::vector<Entry> entries = ReadZip("Backup.zip");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].data, ReadBytes("Data.dll"));
+}
+
+TEST_F(BackupDialogTest, FailedBackupShowsAnErrorAndNeverTheCompletion)
+{
+    Scripted<CDlgBackup> dlg;
+    dlg.path = QStringLiteral("no-such-folder/Backup.zip");
+    const DialogRun run = ClickStart(dlg);
+
+    EXPECT_EQ(run.result, QDialog::Rejected);
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61290, 57344, base::MbIconError)}));
+    EXPECT_FALSE(fs::exists("no-such-folder"));
+}
+
+TEST_F(BackupDialogTest, CancellingTheFileDialogClosesEitherDialog)
+{
+    Scripted<CDlgBackup> backup;
+    EXPECT_EQ(ClickStart(backup).result, QDialog::Rejected);
+    Scripted<CDlgRestore> restore;
+    ui::FindControl<QRadioButton>(&restore, 1200)->click();
+    EXPECT_EQ(ClickStart(restore).result, QDialog::Rejected);
+    EXPECT_EQ(backup.asked + restore.asked, 2);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_FALSE(fs::exists(RestoreTempFilePath()));
+}
+
+TEST_F(BackupDialogTest, RestoreAsksForAModeBeforeAnything)
+{
+    Scripted<CDlgRestore> dlg;
+    auto* sameName = ui::FindControl<QCheckBox>(&dlg, 1202);
+    ASSERT_NE(sameName, nullptr);
+    EXPECT_TRUE(sameName->isChecked());
+    EXPECT_FALSE(sameName->isEnabled());
+
+    dlg.show();
+    ui::FindControl<QPushButton>(&dlg, 1)->click();
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61260, 57344, base::MbOk)}));
+    EXPECT_EQ(dlg.asked, 0);
+    EXPECT_TRUE(dlg.isVisible());
+
+    ui::FindControl<QRadioButton>(&dlg, 1200)->click();
+    EXPECT_TRUE(sameName->isEnabled());
+    ui::FindControl<QRadioButton>(&dlg, 1201)->click();
+    EXPECT_FALSE(sameName->isEnabled());
+    EXPECT_TRUE(sameName->isChecked());
+    dlg.reject();
+}
+
+TEST_F(BackupDialogTest, RestoreCarriesTheBackupInAndAnnouncesIt)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    AddGroup("B");
+    const fs::path pristine = folder_->Path() / "pristine.dll";
+    fs::copy_file("Data.dll", pristine);
+
+    struct Case {
+        int radio;
+        std::vector<std::string> groups;
+    };
+    for (const Case& c : {Case{1200, {"A", "B"}}, Case{1201, {"A"}}}) {
+        SCOPED_TRACE(c.radio);
+        fs::copy_file(pristine, "Data.dll", fs::copy_options::overwrite_existing);
+        Scripted<CDlgRestore> dlg;
+        int restored = 0;
+        QObject::connect(&dlg, &CDlgRestore::restored, [&restored] { ++restored; });
+        ui::FindControl<QRadioButton>(&dlg, c.radio)->click();
+        dlg.path = QStringLiteral("Backup.zip");
+        const DialogRun run = ClickStart(dlg);
+
+        EXPECT_EQ(run.result, QDialog::Accepted);
+        EXPECT_TRUE(run.stayedOpenWhileBusy);
+        EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61246, 61259, base::MbYesNo | base::MbIconQuestion),
+                                                      Message(61247, 61263, base::MbIconInformation)}));
+        EXPECT_EQ(restored, 1);
+        EXPECT_EQ(GroupNames(), c.groups);
+        EXPECT_EQ(dlg.m_progress->value(), 20);
+        EXPECT_EQ(ui::FindControl<QLabel>(&dlg, 1199)->text(), QStringLiteral("100%"));
+        EXPECT_FALSE(fs::exists(RestoreTempFilePath()));
+    }
+}
+
+TEST_F(BackupDialogTest, RestoreThatStopsLeavesTheDatabaseAsItWas)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    WriteZip("lower.zip", {{"data.dll", ReadBytes("Data.dll")}});
+    AddGroup("B");
+    const std::string database = ReadBytes("Data.dll");
+
+    struct Case {
+        const char* what;
+        const char* zip;
+        int answer;
+        std::vector<Shown> messages;
+    };
+    const Case cases[] = {
+        {"operator answers no", "Backup.zip", base::IdNo,
+         {Message(61246, 61259, base::MbYesNo | base::MbIconQuestion)}},
+        {"entry not named Data.dll", "lower.zip", base::IdYes, {Message(61291, 57344, base::MbIconError)}},
+        {"not a zip", "Data.dll", base::IdYes, {Message(61291, 57344, base::MbIconError)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base::SetRecordedAnswer(c.answer);
+        Scripted<CDlgRestore> dlg;
+        int restored = 0;
+        QObject::connect(&dlg, &CDlgRestore::restored, [&restored] { ++restored; });
+        ui::FindControl<QRadioButton>(&dlg, 1201)->click();
+        dlg.path = QString::fromUtf8(c.zip);
+        EXPECT_EQ(ClickStart(dlg).result, QDialog::Rejected);
+        EXPECT_EQ(TakeMessages(), c.messages);
+        EXPECT_EQ(restored, 0);
+        EXPECT_EQ(ReadBytes("Data.dll"), database);
+        EXPECT_FALSE(fs::exists(RestoreTempFilePath()));
+    }
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "app/shell/DatabaseBackup.h"
+#include "app/shell/ZipArchive.h"
+#include "tests/shell/DataFolder.h"
+#include "tests/shell/ZipTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+using namespace ziptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned long kUtf8Flag = 0x800;
+
+// A data folder whose database opens with the shipped password.
+class BackupFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::unsetenv("QUILLANE_DB_PASSWORD");
+        folder_ = std::make_unique<DataFolder>();
+        ASSERT_TRUE(fs::exists("Data.dll"));
+    }
+    void TearDown() override { folder_.reset(); }
+    const fs::path& Path() const { return folder_->Path(); }
+
+    std::unique_ptr<DataFolder> folder_;
+};
+
+TEST_F(BackupFolder, BackupHoldsOneDeflatedEntryIdenticalToTheDatabase)
+{
+    const std::set<std::string> before = Names(Path());
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+
+    const std::vector<Entry> entries = ReadZip("Backup.zip");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Data.dll");
+    EXPECT_EQ(entries[0].method, Z_DEFLATED);
+    EXPECT_EQ(entries[0].data, ReadBytes("Data.dll"));
+
+    // Nothing but the archive was added to the folder.
+    std::set<std::string> after = Names(Path());
+    after.erase("Backup.zip");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(BackupFolder, BackupReplacesAnExistingArchive)
+{
+    WriteBytes("Backup", "old contents");
+    // A name typed without ".zip" is used as it stands.
+    ASSERT_TRUE(BackupDatabaseZip("Backup"));
+    const std::vector<Entry> entries = ReadZip("Backup");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].data, ReadBytes("Data.dll"));
+}
+
+TEST_F(BackupFolder, FailedBackupLeavesNoArchiveAndNoStrayFile)
+{
+    struct Case {
+        const char* what;
+        const char* target;
+        void (*prepare)();
+    };
+    const Case cases[] = {
+        {"target folder missing", "no-such-folder/Backup.zip", [] {}},
+        {"target is a folder", "Existing", [] { fs::create_directory("Existing"); }},
+        {"database missing", "Backup.zip", [] { fs::remove("Data.dll"); }},
+        {"database not a database", "Backup.zip", [] { WriteBytes("Data.dll", std::string(4096, 'x')); }},
+    };
+    const fs::path database = fs::current_path() / "Data.dll";
+    const std::string original = ReadBytes(database);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(database, original);
+        c.prepare();
+        const std::set<std::string> before = Names(Path());
+        EXPECT_FALSE(BackupDatabaseZip(c.target));
+        EXPECT_EQ(Names(Path()), before);
+        EXPECT_FALSE(fs::is_regular_file(c.target));
+    }
+}
+
+TEST_F(BackupFolder, FailedBackupKeepsAnEarlierArchiveOfThatName)
+{
+    WriteBytes("Backup.zip", "an earlier backup");
+    fs::remove("Data.dll");
+    EXPECT_FALSE(BackupDatabaseZip("Backup.zip"));
+    EXPECT_EQ(ReadBytes("Backup.zip"), "an earlier backup");
+}
+
+TEST_F(BackupFolder, ReportArchiveHoldsTheFilesOfReportsUnderUtf8Names)
+{
+    fs::remove_all("Reports");
+    fs::create_directories("Reports/sub");
+    WriteBytes("Reports/山田太郎-R01.htm", "page one");
+    WriteBytes("Reports/a.htm", std::string(5000, 'a')); // more than one piece
+    WriteBytes("Reports/sub/inner.htm", "not archived");
+
+    ASSERT_TRUE(ArchiveReportsZip("Reports.zip"));
+    const std::vector<Entry> entries = ReadZip("Reports.zip");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "a.htm");
+    EXPECT_EQ(entries[0].data, std::string(5000, 'a'));
+    EXPECT_EQ(entries[1].name, "山田太郎-R01.htm");
+    EXPECT_EQ(entries[1].data, "page one");
+    for (const Entry& e : entries) {
+        EXPECT_EQ(e.flag & kUtf8Flag, kUtf8Flag) << e.name;
+        EXPECT_EQ(e.method, Z_DEFLATED);
+    }
+}
+
+TEST_F(BackupFolder, ReportArchiveOfAnEmptyOrMissingFolderHasNoEntries)
+{
+    fs::remove_all("Reports");
+    ASSERT_TRUE(ArchiveReportsZip("missing.zip"));
+    fs::create_directory("Reports");
+    ASSERT_TRUE(ArchiveReportsZip("empty.zip"));
+    for (const char* zip : {"missing.zip", "empty.zip"}) {
+        ASSERT_TRUE(fs::is_regular_file(zip)) << zip;
+        EXPECT_TRUE(ReadZip(zip).empty()) << zip;
+    }
+}
+
+TEST_F(BackupFolder, RestoreExtractsTheDatabaseOfABackup)
+{
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    WriteBytes("restored.tmp", "stale");
+    ASSERT_TRUE(RestoreDatabaseZip("Backup.zip", "restored.tmp"));
+    EXPECT_EQ(ReadBytes("restored.tmp"), ReadBytes("Data.dll"));
+}
+
+TEST_F(BackupFolder, RestoreRefusesAWrongOrDamagedArchiveAndWritesNothing)
+{
+    const std::string database = ReadBytes("Data.dll");
+    WriteZip("good.zip", {{"Data.dll", database}});
+    std::string damaged = ReadBytes("good.zip");
+    // Flip bytes inside the compressed data (after the 30-byte local header and the name).
+    for (std::size_t i = 30 + 8 + 100; i < 30 + 8 + 140; ++i)
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    WriteBytes("damaged.zip", damaged);
+    WriteZip("lower.zip", {{"data.dll", database}});
+    WriteZip("second.zip", {{"readme.txt", "x"}, {"Data.dll", database}});
+    WriteZip("escape.zip", {{"../Data.dll", database}});
+    WriteZip("empty.zip", {});
+    WriteZip("encrypted.zip", {{"Data.dll", database, 0, 0, "secret"}});
+    WriteBytes("garbage.zip", std::string(2000, 'z'));
+
+    struct Case {
+        const char* zip;
+        std::uint64_t limit;
+    };
+    const Case cases[] = {
+        {"damaged.zip", kMaxRestoreBytes}, {"lower.zip", kMaxRestoreBytes},     {"second.zip", kMaxRestoreBytes},
+        {"escape.zip", kMaxRestoreBytes},  {"empty.zip", kMaxRestoreBytes},     {"encrypted.zip", kMaxRestoreBytes},
+        {"garbage.zip", kMaxRestoreBytes}, {"missing.zip", kMaxRestoreBytes},   {"good.zip", database.size() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zip);
+        WriteBytes("target.tmp", "untouched");
+        const std::set<std::string> before = Names(Path());
+        EXPECT_FALSE(RestoreDatabaseZip(c.zip, "target.tmp", c.limit));
+        EXPECT_EQ(ReadBytes("target.tmp"), "untouched");
+        EXPECT_EQ(Names(Path()), before);
+    }
+    EXPECT_EQ(ReadBytes("Data.dll"), database);
+    // The same archive undamaged and within the limit is accepted.
+    EXPECT_TRUE(RestoreDatabaseZip("good.zip", "target.tmp", database.size()));
+    EXPECT_EQ(ReadBytes("target.tmp"), database);
+}
+
+} // namespace
