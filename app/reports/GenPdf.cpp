@@ -1,0 +1,306 @@
+#include "app/reports/GenPdf.h"
+
+#include "app/catalogue/Vocabulary.h"
+#include "app/reports/BodyComposition.h"
+#include "app/shell/CAdoDatabase.h"
+#include "platform/base/Messages.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Variant.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfWriter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDatabase = "Data.dll";
+constexpr double kPageWidth = 595.0;
+constexpr double kPageHeight = 842.0;
+
+// The show columns of ReportList; the only column names put into report queries.
+bool IsShowColumn(const std::string& column)
+{
+    return column == "IfShow_C" || column == "IfShow_M" || column == "IfShow_F";
+}
+
+// The system index of a report number such as "R07" (0..39), or -1.
+int SystemOfReport(const std::string& number)
+{
+    if (number.size() < 2)
+        return -1;
+    const char a = number[number.size() - 2];
+    const char b = number[number.size() - 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return -1;
+    return (a - '0') * 10 + (b - '0') - 1;
+}
+
+std::string ImageName(int index)
+{
+    if (index < 10)
+        return "YC" + base::FormatPadded(index + 1, 2) + ".png";
+    if (index < 14)
+        return "YCMark" + base::FormatInt(index - 9) + ".jpg";
+    return "Mark.jpg";
+}
+
+} // namespace
+
+db::Variant ReadColumn(const db::Recordset& rs, std::string_view column)
+{
+    try {
+        return rs.GetCollect(column);
+    } catch (const db::Error&) {
+        return {};
+    }
+}
+
+GenPdf::GenPdf() { m_nImages.fill(-1); }
+
+bool GenPdf::Prepare()
+{
+    if (m_header.Load(m_nMeasID) == 0) {
+        base::ShowMessage("System Error");
+        return false;
+    }
+    m_nIfCanChu = 0;
+    CAdoDatabase db;
+    if (db.Open(kDatabase) && db.OpenRecordset("select * from SetValue")) {
+        const db::Recordset& rs = *db.m_pRecordset;
+        if (!rs.IsEOF())
+            m_nIfCanChu = static_cast<std::int16_t>(ReadColumn(rs, "IfCanChu").ToInt());
+    }
+    return true;
+}
+
+std::string GenPdf::FlowOptions(const char* rest) const
+{
+    return "fontname=" + m_strFontName + " encoding=unicode " + rest;
+}
+
+std::string GenPdf::LineOptions() const
+{
+    return "fittextline={position=center font=" + base::FormatInt(m_nFont) + " fontsize=12}";
+}
+
+std::string GenPdf::FlowText(std::string_view html)
+{
+    std::string text;
+    text.reserve(html.size());
+    for (std::size_t i = 0; i < html.size();) {
+        if (html.compare(i, 5, "<br/>") == 0) {
+            text += '\n';
+            i += 5;
+        } else if (html.compare(i, 6, "&nbsp;") == 0) {
+            text += ' ';
+            i += 6;
+        } else {
+            text += html[i++];
+        }
+    }
+    return text;
+}
+
+int GenPdf::BarLength(const std::string& width, bool fatRate)
+{
+    double n = BodyLeadingInteger(width);
+    if (fatRate)
+        n *= 10;
+    const double length = std::trunc(n * 0.827);
+    if (!(length >= 1))
+        return 1;
+    if (length > 393)
+        return 393;
+    return static_cast<int>(length);
+}
+
+// --- layout ---------------------------------------------------------------------
+
+void GenPdf::NewPage(pdf::PdfWriter& pdf)
+{
+    m_dCursor = m_dTop;
+    pdf.EndPage("");
+    pdf.BeginPage(kPageWidth, kPageHeight, "");
+    pdf.SetFont(m_nFont, 12);
+}
+
+void GenPdf::EnsureSpace(pdf::PdfWriter& pdf, int gap, int height)
+{
+    m_dCursor += gap;
+    if (m_dCursor >= m_dLimit)
+        NewPage(pdf);
+    if (m_dCursor + height > m_dLimit)
+        NewPage(pdf);
+    m_dCursor += height;
+}
+
+void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
+{
+    m_dCursor += gap;
+    if (m_dCursor >= m_dLimit)
+        NewPage(pdf);
+    const double left = m_dLeft + inset;
+    const double right = kPageWidth - m_dLeft - inset;
+    std::string result = pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
+    // Every full box moves some text on; a line that does not fit even a
+    // fresh page would never move on, so it ends the document.
+    while (result == "_boxfull" || result == "_boxempty") {
+        NewPage(pdf);
+        result = pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
+        if (result == "_boxempty")
+            throw pdf::PdfError(pdf::PdfError::kScope, "PlaceTextflow", "A line of text does not fit on a page");
+    }
+    m_dCursor += pdf.InfoTextflow(textflow, "textheight");
+    pdf.DeleteTextflow(textflow);
+}
+
+void GenPdf::PlaceTable(pdf::PdfWriter& pdf, int table, int gap, const std::string& options, int inset)
+{
+    m_dCursor += gap;
+    if (m_dCursor >= m_dLimit)
+        NewPage(pdf);
+    const double left = m_dLeft + inset;
+    const double right = kPageWidth - m_dLeft - inset;
+    std::string result = pdf.FitTable(table, left, m_dTop, right, Y(), options);
+    if (result == "_error") {
+        NewPage(pdf);
+        result = pdf.FitTable(table, left, m_dTop, right, Y(), options);
+    }
+    while (result == "_boxfull") {
+        NewPage(pdf);
+        result = pdf.FitTable(table, left, m_dTop, right, Y(), options);
+    }
+    // Rows left out would be lost without a word: the document ends instead.
+    if (result == "_error")
+        throw pdf::PdfError(pdf::PdfError::kTable, "PlaceTable", "A table row does not fit on a page");
+    m_dCursor = kPageHeight - pdf.InfoTable(table, "vertboxgap") - m_dTop;
+    pdf.DeleteTable(table, "");
+}
+
+void GenPdf::DrawSeparator(pdf::PdfWriter& pdf, int gap)
+{
+    EnsureSpace(pdf, gap, 1);
+    pdf.SetColor("stroke", "#0080FF", 0, 0, 0, 0);
+    pdf.SetLineWidth(1.0);
+    pdf.MoveTo(m_dLeft, Y());
+    pdf.LineTo(kPageWidth - m_dLeft, Y());
+    pdf.Stroke();
+    pdf.SetColor("stroke", "black", 0, 0, 0, 0);
+}
+
+void GenPdf::CloseDocument(pdf::PdfWriter& pdf)
+{
+    for (int image : m_nImages)
+        pdf.CloseImage(image);
+    pdf.EndPage("");
+    pdf.EndDocument("");
+}
+
+void GenPdf::DrawTitleLine(pdf::PdfWriter& pdf, const std::string& text, int gap)
+{
+    EnsureSpace(pdf, gap, 14);
+    pdf.FitTextLine(text, m_dLeft, Y(), "fakebold=true fontsize=14");
+}
+
+// --- the document -------------------------------------------------------------------
+
+bool GenPdf::GeneratePdf()
+{
+    try {
+        pdf::PdfWriter pdf;
+        pdf.SetOption("errorpolicy=return");
+        pdf.SetOption("searchpath={{Temp}}");
+        if (pdf.BeginDocument(m_strPath, "") == -1) {
+            base::ShowMessage("create pdf error");
+            return false;
+        }
+        m_nFont = pdf.LoadFont(m_strFontName, "unicode", "");
+        if (m_nFont == -1) {
+            base::ShowMessage("load font error");
+            return false;
+        }
+        for (int i = 0; i < kImageCount; ++i) {
+            m_nImages[static_cast<std::size_t>(i)] = pdf.LoadImage("auto", ImageName(i), "");
+            if (m_nImages[static_cast<std::size_t>(i)] == -1) {
+                base::ShowMessage("load img error");
+                return false;
+            }
+        }
+        pdf.SetInfo("Creator", "abc");
+        pdf.SetInfo("Title", "Report");
+
+        m_dCursor = m_dTop;
+        pdf.BeginPage(kPageWidth, kPageHeight, "");
+        pdf.SetFont(m_nFont, 12);
+
+        CAdoDatabase db;
+        if (!IsShowColumn(m_header.ShowColumn) || !db.Open(kDatabase) ||
+            !db.OpenRecordset("SELECT * FROM ReportList WHERE " + m_header.ShowColumn +
+                              "<0 AND ReportNo<'R80' ORDER BY ShowOrder")) {
+            CloseDocument(pdf);
+            return false;
+        }
+        std::vector<std::pair<std::string, std::string>> reports; // number, name
+        for (db::Recordset& rs = *db.m_pRecordset; !rs.IsEOF(); rs.MoveNext())
+            reports.emplace_back(ReadColumn(rs, "ReportNo").ToString(), ReadColumn(rs, "ReportName").ToString());
+        db.m_pRecordset->Close();
+
+        int gap = 0;
+        for (const auto& [number, name] : reports) {
+            DrawReportHeader(pdf, name, gap, false);
+            DrawSystemReport(pdf, SystemOfReport(number));
+            DrawReportFooter(pdf);
+            gap = 20;
+        }
+
+        if (!db.OpenRecordset("SELECT ReportName FROM ReportList WHERE ReportNo='R99'")) {
+            CloseDocument(pdf);
+            return false;
+        }
+        if (!db.m_pRecordset->IsEOF()) {
+            const std::string name = ReadColumn(*db.m_pRecordset, "ReportName").ToString();
+            db.m_pRecordset->Close();
+            DrawReportHeader(pdf, name, gap, false);
+            DrawBodyComposition(pdf);
+            DrawReportFooter(pdf);
+        }
+        db.Close();
+
+        DrawReportHeader(pdf, ReportTitles[4], gap, true);
+        DrawSummary(pdf, 1);
+        DrawReportFooter(pdf);
+        DrawReportHeader(pdf, ReportTitles[5], gap, true);
+        DrawSummary(pdf, 2);
+        DrawReportFooter(pdf);
+        DrawReportHeader(pdf, ReportTitles[2], gap, true);
+        DrawSummary(pdf, 0);
+        DrawReportFooter(pdf);
+
+        CloseDocument(pdf);
+        return true;
+    } catch (const pdf::PdfError&) {
+        return false; // the writer's failures end the document without a message
+    } catch (const db::Error& e) {
+        base::ShowMessage(e.Description());
+        return false;
+    } catch (const std::exception&) {
+        base::ShowMessage("System Error");
+        return false;
+    }
+}
+
+bool WritePdfReport(int measId, const std::string& path)
+{
+    GenPdf writer;
+    writer.m_nMeasID = measId;
+    writer.m_strPath = path;
+    if (!writer.Prepare())
+        return false;
+    return writer.GeneratePdf();
+}

@@ -1,0 +1,93 @@
+#include "platform/pdf/FontSet.h"
+
+#include "platform/base/Utf.h"
+
+#include <string_view>
+
+namespace pdf {
+namespace {
+
+void AppendHex16(std::string& out, unsigned value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(value >> shift) & 0xF];
+}
+
+void AppendHex8(std::string& out, unsigned value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += digits[(value >> 4) & 0xF];
+    out += digits[value & 0xF];
+}
+
+} // namespace
+
+FontSet::Glyph FontSet::Encode(char32_t c)
+{
+    if (const auto found = glyphs_.find(c); found != glyphs_.end())
+        return found->second;
+    if (objects_.empty() || objects_.back().size() >= kCodesPerObject)
+        objects_.emplace_back();
+    Glyph glyph;
+    glyph.object = static_cast<int>(objects_.size()) - 1;
+    glyph.code = static_cast<std::uint8_t>(objects_.back().size());
+    objects_.back().push_back(c);
+    glyphs_.emplace(c, glyph);
+    return glyph;
+}
+
+std::string FontSet::ToUnicodeCMap(const std::vector<char32_t>& characters)
+{
+    std::string out;
+    out += "/CIDInit /ProcSet findresource begin\n"
+           "12 dict begin\n"
+           "begincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n"
+           "/CMapType 2 def\n"
+           "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    if (!characters.empty()) {
+        out += "1 beginbfrange\n<00> <";
+        AppendHex8(out, static_cast<unsigned>(characters.size() - 1));
+        out += "> [";
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const char32_t c = characters[i];
+            out += i % 8 == 0 ? "\n<" : " <";
+            if (c >= 0x10000) {
+                const unsigned v = static_cast<unsigned>(c) - 0x10000;
+                AppendHex16(out, 0xD800 + (v >> 10));
+                AppendHex16(out, 0xDC00 + (v & 0x3FF));
+            } else {
+                AppendHex16(out, static_cast<unsigned>(c));
+            }
+            out += '>';
+        }
+        out += "]\nendbfrange\n";
+    }
+    out += "endcmap\n"
+           "CMapName currentdict /CMap defineresource pop\n"
+           "end\n"
+           "end\n";
+    return out;
+}
+
+std::u32string DecodeUtf8(std::string_view text)
+{
+    const std::u16string units = base::Utf8ToUtf16(text);
+    std::u32string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        // Utf8ToUtf16 writes surrogates only in well-formed pairs.
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
+            out += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
+            ++i;
+        } else {
+            out += unit;
+        }
+    }
+    return out;
+}
+
+} // namespace pdf

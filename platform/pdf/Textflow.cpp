@@ -1,0 +1,133 @@
+#include "platform/pdf/Textflow.h"
+
+#include "platform/pdf/FontSet.h"
+#include "platform/pdf/PdfError.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pdf {
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+// Characters that may not begin a line, and ones that may not end it.
+constexpr std::u32string_view kNoLineStart = U"、。，．・：；？！）」』】〕〉》｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ々)]},.:;?!%";
+constexpr std::u32string_view kNoLineEnd = U"（「『【〔〈《｛([{";
+
+bool IsWide(char32_t c) { return FontMetrics::Width(c) > 500; }
+
+// Whether a line may break between `before` and `after`: after a blank, and
+// next to a full-width character unless punctuation forbids it. Blanks
+// themselves hang at the end of a line.
+bool CanBreakBetween(char32_t before, char32_t after)
+{
+    if (after == U' ')
+        return false;
+    if (before == U' ')
+        return true;
+    if (kNoLineStart.find(after) != std::u32string_view::npos || kNoLineEnd.find(before) != std::u32string_view::npos)
+        return false;
+    return IsWide(before) || IsWide(after);
+}
+
+} // namespace
+
+double Textflow::ItemWidth(const Item& item, const TextStyle& style)
+{
+    return FontMetrics::Width(item.c) * style.fontsize / 1000.0;
+}
+
+void Textflow::Append(std::u32string_view text, const TextStyle& style)
+{
+    if (styles_.size() >= std::numeric_limits<std::uint16_t>::max())
+        throw PdfError(PdfError::kScope, {}, "Too many style changes in one text flow");
+    styles_.push_back(style);
+    const auto index = static_cast<std::uint16_t>(styles_.size() - 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c == U'\r') {
+            if (i + 1 < text.size() && text[i + 1] == U'\n')
+                ++i;
+            c = U'\n';
+        }
+        items_.push_back({c, index});
+    }
+}
+
+Textflow::Line Textflow::NextLine(std::size_t from, double width, std::size_t& next) const
+{
+    Line line;
+    line.begin = from;
+    std::size_t i = from;
+    double x = 0;
+    std::size_t lastBreak = std::string::npos;
+    bool wrapped = false;
+    while (i < items_.size() && items_[i].c != U'\n') {
+        const double w = ItemWidth(items_[i], styles_[items_[i].style]);
+        if (i > from && CanBreakBetween(items_[i - 1].c, items_[i].c))
+            lastBreak = i;
+        if (i > from && items_[i].c != U' ' && x + w > width + kTolerance) {
+            wrapped = true;
+            break;
+        }
+        x += w;
+        ++i;
+    }
+    if (wrapped) {
+        line.end = lastBreak != std::string::npos ? lastBreak : i;
+        next = line.end;
+        while (next < items_.size() && items_[next].c == U' ')
+            ++next;
+    } else {
+        line.end = i;
+        next = i < items_.size() ? i + 1 : i;
+    }
+
+    // Metrics: the largest size and leading on the line; an empty line takes
+    // the style of its line break.
+    std::size_t trimmed = line.end;
+    while (trimmed > line.begin && items_[trimmed - 1].c == U' ')
+        --trimmed;
+    for (std::size_t k = line.begin; k < trimmed; ++k)
+        line.width += ItemWidth(items_[k], styles_[items_[k].style]);
+    const TextStyle& first = styles_[items_[line.begin].style]; // an empty line: its line break
+    line.alignment = first.alignment;
+    line.fontsize = first.fontsize;
+    line.leading = first.LeadingPoints();
+    for (std::size_t k = line.begin; k < line.end; ++k) {
+        const TextStyle& style = styles_[items_[k].style];
+        line.fontsize = std::max(line.fontsize, style.fontsize);
+        line.leading = std::max(line.leading, style.LeadingPoints());
+    }
+    return line;
+}
+
+Textflow::Layout Textflow::Fit(std::size_t from, double width, double height) const
+{
+    // Each line takes its leading as height, with the extra room split evenly
+    // above and below the em box of its largest character.
+    Layout layout;
+    layout.next = from;
+    std::size_t pos = from;
+    double top = 0;
+    while (pos < items_.size()) {
+        std::size_t next = pos;
+        Line line = NextLine(pos, width, next);
+        line.baseline = top + (line.leading - line.fontsize) / 2 + FontMetrics::kAscender * line.fontsize;
+        const double bottom = top + line.leading;
+        if (bottom > height + kTolerance) {
+            layout.status = layout.lines.empty() ? Status::BoxEmpty : Status::BoxFull;
+            return layout;
+        }
+        layout.lines.push_back(line);
+        layout.height = bottom;
+        top = bottom;
+        pos = next;
+        layout.next = pos;
+    }
+    layout.status = Status::Done;
+    return layout;
+}
+
+} // namespace pdf

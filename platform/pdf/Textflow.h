@@ -1,0 +1,60 @@
+#pragma once
+#include "platform/pdf/Style.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdf {
+
+// The text of one text flow: runs of characters in their styles, broken into
+// lines for a given width and poured into boxes one after another.
+class Textflow {
+public:
+    struct Item {
+        char32_t c;
+        std::uint16_t style;
+    };
+
+    // One line: items [begin, end) without the line break; `width` leaves
+    // out trailing blanks.
+    struct Line {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        double width = 0;
+        double fontsize = 0;
+        double leading = 0;
+        Alignment alignment = Alignment::Left;
+        double baseline = 0; // distance from the box top down to the baseline
+    };
+
+    enum class Status { Done, BoxFull, BoxEmpty };
+
+    struct Layout {
+        std::vector<Line> lines;
+        std::size_t next = 0; // position after the placed lines
+        double height = 0;    // the leadings of the placed lines added up
+        Status status = Status::Done;
+    };
+
+    // Appends text; CR LF, CR and LF are line breaks.
+    void Append(std::u32string_view text, const TextStyle& style);
+    const TextStyle& LastStyle() const { return styles_.back(); }
+    const std::vector<TextStyle>& Styles() const { return styles_; }
+    const std::vector<Item>& Items() const { return items_; }
+    std::size_t Size() const { return items_.size(); }
+
+    // Lines from `from` that fit a box of `width` by `height`.
+    Layout Fit(std::size_t from, double width, double height) const;
+
+    static double ItemWidth(const Item& item, const TextStyle& style);
+
+private:
+    Line NextLine(std::size_t from, double width, std::size_t& next) const;
+
+    std::vector<Item> items_;
+    std::vector<TextStyle> styles_;
+};
+
+} // namespace pdf

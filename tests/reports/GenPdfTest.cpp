@@ -1,0 +1,515 @@
+#include "app/catalogue/Catalogue.h"
+#include "app/catalogue/Grading.h"
+#include "app/catalogue/Vocabulary.h"
+#include "app/reports/GenPdf.h"
+#include "app/reports/ReportRun.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Messages.h"
+#include "platform/base/NumberFormat.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfWriter.h"
+#include "tests/platform/PdfProbe.h"
+#include "tests/reports/DataFolder.h"
+
+#include <QStandardPaths>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UtcZone : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kZone = ::testing::AddGlobalTestEnvironment(new UtcZone);
+
+constexpr std::time_t kNow = 1749988800; // 2025-06-15 12:00:00
+
+bool HaveTools()
+{
+    for (const char* tool : {"qpdf", "pdftotext", "pdffonts"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Messages()
+{
+    std::vector<std::string> texts;
+    for (const auto& m : base::TakeRecordedMessages())
+        texts.push_back(m.text);
+    return texts;
+}
+
+std::string AllText(const PdfProbe& probe)
+{
+    std::string text;
+    for (const auto& page : probe.pages)
+        text += page.Text();
+    return text;
+}
+
+class GenPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.Ready());
+        base::SetFixedClock(kNow);
+        base::TakeRecordedMessages();
+    }
+    void TearDown() override
+    {
+        base::SetFixedClock(0);
+        for (const std::string& text : Messages())
+            ADD_FAILURE() << "message shown: " << text;
+    }
+
+    int Measurement(const DataFolder::Examinee& examinee = {})
+    {
+        const int examerId = data.AddExaminee(examinee);
+        return data.AddMeasurement(examerId, NoonOf(2025, 6, 1), examinee.height, examinee.weight);
+    }
+
+    // The values and summary rows as the report generation stores them.
+    void Generate(int measId)
+    {
+        ReportRun run;
+        run.m_nMeasID = measId;
+        ASSERT_EQ(run.Prepare(), 1);
+        run.RunWithoutWindow();
+    }
+
+    std::string Out(const char* name) const { return (data.Path() / name).string(); }
+
+    // A writer with one page open, and a GenPdf ready to draw on it, as GeneratePdf sets them up.
+    void OpenDrawing(GenPdf& gen, pdf::PdfWriter& writer, int measId)
+    {
+        gen.m_nMeasID = measId;
+        ASSERT_TRUE(gen.Prepare());
+        writer.SetOption("errorpolicy=return");
+        writer.SetOption("searchpath={{Temp}}");
+        ASSERT_EQ(writer.BeginDocument(Out("part.pdf"), ""), 1);
+        gen.m_nFont = writer.LoadFont(gen.m_strFontName, "unicode", "");
+        const char* names[15] = {"YC01.png", "YC02.png", "YC03.png", "YC04.png", "YC05.png",
+                                 "YC06.png", "YC07.png", "YC08.png", "YC09.png", "YC10.png",
+                                 "YCMark1.jpg", "YCMark2.jpg", "YCMark3.jpg", "YCMark4.jpg", "Mark.jpg"};
+        for (int i = 0; i < 15; ++i)
+            gen.m_nImages[static_cast<std::size_t>(i)] = writer.LoadImage("auto", names[i], "");
+        gen.m_dCursor = gen.m_dTop;
+        writer.BeginPage(595, 842, "");
+        writer.SetFont(gen.m_nFont, 12);
+    }
+
+    PdfProbe CloseDrawing(GenPdf& gen, pdf::PdfWriter& writer)
+    {
+        gen.CloseDocument(writer);
+        PdfProbe probe;
+        EXPECT_TRUE(probe.Load(Out("part.pdf")));
+        return probe;
+    }
+
+    DataFolder data;
+};
+
+// --- the whole document ------------------------------------------------------------
+
+TEST_F(GenPdfTest, WritesTheReportOfAGeneratedMeasurement)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    const std::string path = Out("レポート.pdf");
+    ASSERT_TRUE(WritePdfReport(measId, path));
+
+    PdfProbe probe;
+    ASSERT_TRUE(probe.Load(path));
+    EXPECT_GT(probe.pages.size(), 10u);
+    const std::string text = AllText(probe);
+    // The first shown report, its examinee block and its results table.
+    EXPECT_NE(text.find("(心臓・脳血管) 分析レポート"), std::string::npos);
+    EXPECT_NE(text.find("名前: 山田 太郎"), std::string::npos);
+    EXPECT_NE(text.find("性別: 男性"), std::string::npos);
+    EXPECT_NE(text.find("年齢: 30"), std::string::npos);
+    EXPECT_NE(text.find("測定日時: 2025/06/01 12:00"), std::string::npos);
+    EXPECT_NE(text.find(ResultHeaders[3]), std::string::npos);
+    EXPECT_NE(text.find(std::string(ItemNames[0][0])), std::string::npos);
+    // The body-composition section and the three summaries, in this order.
+    const std::size_t body = text.find("(体成分分析) 分析レポート");
+    const std::size_t expert = text.find(ReportTitles[4]);
+    const std::size_t hand = text.find(ReportTitles[5]);
+    const std::size_t overall = text.find(ReportTitles[2]);
+    EXPECT_NE(body, std::string::npos);
+    EXPECT_NE(text.find(std::string("6.") + BodyCompositionTitles[5]), std::string::npos);
+    EXPECT_LT(body, expert);
+    EXPECT_LT(expert, hand);
+    EXPECT_LT(hand, overall);
+    EXPECT_NE(overall, std::string::npos);
+    EXPECT_NE(text.find(ReportTitles[3]), std::string::npos); // the disclaimer
+
+    // Everything stays inside the content column and above the bottom margin.
+    for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+        for (const auto& run : probe.pages[p].runs) {
+            SCOPED_TRACE("page " + std::to_string(p + 1) + ": " + run.text);
+            EXPECT_GE(run.x, 50 - 0.01);
+            EXPECT_LE(run.x + run.width, 545 + 0.01);
+            EXPECT_GE(run.y, 20 - 0.01);
+            EXPECT_LE(run.y, 822);
+        }
+    }
+
+    if (!HaveTools())
+        GTEST_SKIP() << "qpdf or poppler-utils not installed";
+    std::string out;
+    EXPECT_EQ(RunTool("qpdf", {"--check", path}, &out), 0) << out;
+    EXPECT_EQ(RunTool("pdftotext", {"-enc", "UTF-8", path, "-"}, &out), 0);
+    for (const std::string& expected : {std::string("名前: 山田 太郎"), std::string("分析レポート"),
+                                        std::string(ReportTitles[4]), std::string(BodyCompositionTitles[0])})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(RunTool("pdffonts", {path}, &out), 0);
+    EXPECT_NE(out.find("MS-Gothic"), std::string::npos);
+}
+
+TEST_F(GenPdfTest, WithoutShownSystemsTheBodyCompositionOpensThePage)
+{
+    data.Execute("update ReportList set IfShow_M=0 where ReportNo<'R80'");
+    const int measId = Measurement();
+    Generate(measId);
+    const std::string path = Out("out.pdf");
+    ASSERT_TRUE(WritePdfReport(measId, path));
+    PdfProbe probe;
+    ASSERT_TRUE(probe.Load(path));
+    const auto& first = probe.pages.at(0).runs.at(0);
+    EXPECT_EQ(first.text, "(体成分分析) 分析レポート");
+    EXPECT_NEAR(first.y, 842 - 20 - 0.859 * 24, 0.001); // gap 0: at the top margin
+    const std::string text = AllText(probe);
+    EXPECT_EQ(text.find(ItemNames[0][0]), std::string::npos); // no system section
+    EXPECT_NE(text.find(ReportTitles[2]), std::string::npos);
+}
+
+TEST_F(GenPdfTest, FailuresAreReportedAndWriteNoFile)
+{
+    const int measId = Measurement();
+    struct Case {
+        const char* name;
+        int measId;
+        std::string path;
+        const char* missingImage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown measurement", measId + 100, Out("a.pdf"), nullptr, "System Error"},
+        {"folder missing", measId, Out("no-such-folder/a.pdf"), nullptr, "create pdf error"},
+        {"bar image missing", measId, Out("b.pdf"), "Temp/Mark.jpg", "load img error"},
+        {"level image missing", measId, Out("c.pdf"), "Temp/YC07.png", "load img error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.missingImage != nullptr)
+            fs::rename(data.Path() / c.missingImage, data.Path() / "Temp/away");
+        EXPECT_FALSE(WritePdfReport(c.measId, c.path));
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(fs::exists(c.path));
+        if (c.missingImage != nullptr)
+            fs::rename(data.Path() / "Temp/away", data.Path() / c.missingImage);
+    }
+}
+
+TEST_F(GenPdfTest, AnEarlierFileSurvivesAFailedRun)
+{
+    const int measId = Measurement();
+    const std::string path = Out("keep.pdf");
+    { std::ofstream(path) << "earlier report"; }
+    fs::remove(data.Path() / "Temp/Mark.jpg");
+    EXPECT_FALSE(WritePdfReport(measId, path));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"load img error"});
+    std::ifstream in(path);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "earlier report");
+}
+
+TEST_F(GenPdfTest, TheFontToolTurnsTheReportFontIntoTheJapaneseFont)
+{
+#ifndef QUILLANE_FONT_TOOL
+    GTEST_SKIP() << "the font tool is not part of this build";
+#else
+    if (!HaveTools())
+        GTEST_SKIP() << "qpdf or poppler-utils not installed";
+    const int measId = Measurement();
+    Generate(measId);
+    const std::string path = Out("tool.pdf");
+    ASSERT_TRUE(WritePdfReport(measId, path));
+    std::string before;
+    ASSERT_EQ(RunTool("pdftotext", {"-enc", "UTF-8", path, "-"}, &before), 0);
+    std::string out;
+    ASSERT_EQ(RunTool(QUILLANE_FONT_TOOL, {path}, &out), 0) << out;
+    EXPECT_EQ(RunTool("qpdf", {"--check", path}, &out), 0) << out;
+    EXPECT_EQ(RunTool("pdffonts", {path}, &out), 0);
+    EXPECT_NE(out.find("CID Type 0"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Type 1 "), std::string::npos) << out; // every text font was replaced
+    std::string after;
+    ASSERT_EQ(RunTool("pdftotext", {"-enc", "UTF-8", path, "-"}, &after), 0);
+    // The same text, with the level word's entities now blanks (which end their lines).
+    std::string expected;
+    for (std::size_t at = 0; at < before.size();) {
+        if (before.compare(at, 6, "&nbsp;") == 0) {
+            at += 6;
+            continue;
+        }
+        expected += before[at++];
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(after.find("名前: 山田 太郎"), std::string::npos);
+    EXPECT_NE(after.find(ReportTitles[2]), std::string::npos);
+#endif
+}
+
+// --- layout operations -------------------------------------------------------------------
+
+TEST_F(GenPdfTest, EnsureSpaceStartsANewPageOnlyPastTheLimit)
+{
+    struct Case {
+        double cursor;
+        int gap, height;
+        double after;
+        bool newPage;
+    };
+    const Case cases[] = {
+        {800, 22, 0, 20, true},   // the gap reaches 822 exactly: new page
+        {800, 0, 22, 822, false}, // a band ending exactly at 822 still fits
+        {801, 0, 22, 42, true},   // one point over
+        {700, 14, 26, 740, false},
+    };
+    const int measId = Measurement();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor + c.gap + c.height);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.m_dCursor = c.cursor;
+        gen.EnsureSpace(writer, c.gap, c.height);
+        EXPECT_DOUBLE_EQ(gen.m_dCursor, c.after);
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        EXPECT_EQ(probe.pages.size(), c.newPage ? 2u : 1u);
+    }
+}
+
+TEST_F(GenPdfTest, LongTablesAndFlowsContinueOnNewPages)
+{
+    const int measId = Measurement();
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.m_dCursor = 700;
+    const std::string line = "fittextline={font=" + std::to_string(gen.m_nFont) + " fontsize=12}";
+    int table = -1;
+    for (int row = 1; row <= 100; ++row)
+        table = writer.AddTableCell(table, 1, row, std::to_string(row), "rowheight=20 " + line);
+    gen.PlaceTable(writer, table, 10, "", 0);
+    // 5 rows on page 1 (710 to 822 holds 112), 40 on each of pages 2 and 3, 15 on page 4.
+    EXPECT_DOUBLE_EQ(gen.m_dCursor, 20 + 15 * 20);
+
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += "長い説明文の一行分です。";
+    const int flow = writer.CreateTextflow(text, "fontname=fonts/msgothic encoding=unicode fontsize=12 leading=140%");
+    gen.PlaceTextflow(writer, flow, 0, 0);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    ASSERT_GE(probe.pages.size(), 5u);
+    EXPECT_EQ(probe.pages[0].runs.size(), 5u);
+    EXPECT_EQ(probe.pages[3].runs.front().text, "86");
+    EXPECT_NE(probe.pages.back().Text().find("長い説明文"), std::string::npos);
+}
+
+TEST_F(GenPdfTest, ARowTallerThanAPageEndsTheDocumentInsteadOfLoopingOrDropping)
+{
+    const int measId = Measurement();
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    const int table = writer.AddTableCell(-1, 1, 1, "", "rowheight=900");
+    EXPECT_THROW(gen.PlaceTable(writer, table, 0, "", 0), pdf::PdfError);
+    const int flow = writer.CreateTextflow("大", "fontname=fonts/msgothic encoding=unicode fontsize=900");
+    EXPECT_THROW(gen.PlaceTextflow(writer, flow, 0, 0), pdf::PdfError);
+}
+
+// --- sections ---------------------------------------------------------------------------------
+
+TEST_F(GenPdfTest, SystemResultsInWordModeAndMarkMode)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    for (int mode : {0, -1}) {
+        SCOPED_TRACE(mode);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.m_nIfCanChu = mode;
+        gen.DrawSystemReport(writer, 0);
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        const std::string text = AllText(probe);
+        for (int i = 0; i < ItemCounts[0]; ++i)
+            EXPECT_NE(text.find(ItemNames[0][i]), std::string::npos) << ItemNames[0][i];
+        std::size_t images = 0;
+        for (const auto& page : probe.pages)
+            images += page.imageUses.size();
+        // Mark mode: a level image per item besides the four of the legend.
+        EXPECT_EQ(images, mode != 0 ? 4u + static_cast<std::size_t>(ItemCounts[0]) : 4u);
+        bool coloured = false;
+        for (const auto& page : probe.pages) {
+            for (const auto& run : page.runs)
+                coloured = coloured || run.fill != "0 0 0";
+        }
+        EXPECT_EQ(coloured, mode == 0);
+        EXPECT_NE(text.find(SectionHeaders[4]), std::string::npos); // the item descriptions
+    }
+}
+
+TEST_F(GenPdfTest, System8ValuesAreGreenText)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawSystemReport(writer, 8);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    const auto rows = data.Rows("select Value03 from ReportValue09 where MeasID=?", {db::Variant::Integer(measId)});
+    ASSERT_EQ(rows.size(), 1u);
+    const auto found = probe.pages[0].Find(rows[0][0]);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].fill, "0.2 0.6 0.4"); // #339966
+}
+
+TEST_F(GenPdfTest, NullValuesGiveEmptyCells)
+{
+    const int measId = Measurement();
+    data.Execute("insert into ReportValue01 (MeasID) values (?)", {db::Variant::Integer(measId)});
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.m_nIfCanChu = 0;
+    gen.DrawSystemReport(writer, 0);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    const std::string text = AllText(probe);
+    EXPECT_NE(text.find(ItemNames[0][0]), std::string::npos);
+    // The names and ranges are there; no value and no coloured result word.
+    const ItemRange& range = ItemRanges[0][0];
+    EXPECT_NE(text.find(base::FormatFixed(range.low, static_cast<int>(range.decimals)) + " - "), std::string::npos);
+    for (const auto& run : probe.pages[0].runs)
+        EXPECT_EQ(run.fill, "0 0 0") << run.text;
+}
+
+TEST_F(GenPdfTest, SummaryModesShowTheirColumns)
+{
+    const int measId = Measurement();
+    const db::Variant id = db::Variant::Integer(measId);
+    data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, Type) "
+                 "values (?, 'R01', '心臓・脳血管', '血液粘度', '60.5 - 70.2', 75.25, '少し注意', 'B')",
+                 {id});
+    data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, Type) "
+                 "values (?, 'R01', '心臓・脳血管', '血管弾力', null, null, null, 'B')",
+                 {id});
+    const auto advice = data.Rows("select Suggest from Product where ReportNo='R01' and Type='B'");
+    ASSERT_EQ(advice.size(), 1u);
+    struct Case {
+        int mode;
+        bool values, advice;
+    };
+    for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{0, true, true}}) {
+        SCOPED_TRACE(c.mode);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.DrawSummary(writer, c.mode);
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        const std::string text = AllText(probe);
+        EXPECT_NE(text.find(SectionHeaders[5]), std::string::npos);
+        EXPECT_NE(text.find(ResultHeaders[5]), std::string::npos);
+        EXPECT_EQ(probe.pages[0].Find("心臓・脳").size(), 1u); // once, spanning both rows
+        EXPECT_NE(text.find("血管弾力"), std::string::npos);
+        EXPECT_EQ(text.find("60.5 - 70.2") != std::string::npos, c.values);
+        EXPECT_EQ(text.find("75.25") != std::string::npos, c.values);
+        EXPECT_EQ(text.find(advice[0][0].substr(0, 15)) != std::string::npos, c.advice);
+    }
+}
+
+TEST_F(GenPdfTest, BodyCompositionBarsScalesAndMarks)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    data.Execute("update ReportValue99 set Value10=205.9, Value14=18.5, Value15=0.85 where MeasID=?",
+                 {db::Variant::Integer(measId)});
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawBodyComposition(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    std::vector<double> bars;
+    for (const auto& page : probe.pages) {
+        for (const auto& use : page.imageUses)
+            bars.push_back(use.width);
+    }
+    ASSERT_EQ(bars.size(), 6u);
+    EXPECT_EQ(bars[0], 169); // 205 * 0.827
+    EXPECT_EQ(bars[4], 148); // the fat rate counts whole percent times ten: 180 * 0.827
+    EXPECT_EQ(bars[5], 165); // 0.85 is 200 from 0.65
+    const std::string text = AllText(probe);
+    for (const char* label : {"80%", "125%", "60%", "150%", "200%", "0%", "45%", "0.55", "1.00", "18.5%", "0.85"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_NE(text.find(" Kg/M2"), std::string::npos);
+    EXPECT_NE(text.find(std::string(BodyCompositionTitles[5]) + ":"), std::string::npos);
+    // The assessment: the muscle-type and nutrition grids hold one mark per graded row,
+    // the balance and symmetry groups two each.
+    int marks = 0;
+    for (const auto& page : probe.pages) {
+        for (const auto& run : page.runs)
+            marks += run.text == "#";
+    }
+    EXPECT_EQ(marks, 1 + 3 + 2 + 2);
+}
+
+TEST_F(GenPdfTest, BodyCompositionWithoutItsRowDrawsNothing)
+{
+    const int measId = Measurement();
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawBodyComposition(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    ASSERT_EQ(probe.pages.size(), 1u);
+    EXPECT_TRUE(probe.pages[0].runs.empty());
+    EXPECT_DOUBLE_EQ(gen.m_dCursor, gen.m_dTop);
+}
+
+TEST(GenPdfBarTest, BarLengths)
+{
+    struct Case {
+        const char* width;
+        bool fatRate;
+        int length;
+    };
+    const Case cases[] = {
+        {"205.9", false, 169}, {"-12", false, 1}, {"0", false, 1},   {"476", false, 393},
+        {"1e9", false, 1},     {"abc", false, 1}, {"18.5", true, 148}, {"99999999999", false, 393},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(GenPdf::BarLength(c.width, c.fatRate), c.length);
+    }
+    EXPECT_EQ(GenPdf::FlowText("a<br/>&nbsp;&nbsp;b&nbsp"), "a\n  b&nbsp");
+}
+
+} // namespace
