@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev qt6-svg-dev
   libgl-dev libegl-dev libxkbcommon-dev
   libsqlcipher-dev sqlcipher libssl-dev libhidapi-dev libminizip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev

@@ -1,0 +1,94 @@
+#include "platform/web/PagePrinter.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace web {
+namespace {
+
+constexpr double kBandPointSize = 9.0;
+
+void DrawBand(QPainter& painter, const QRectF& area, const PageBand& band)
+{
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, band.left);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, band.center);
+    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, band.right);
+}
+
+// One PDF page as an opaque picture: the renderer leaves the paper transparent.
+QImage RenderOnWhite(QPdfDocument& document, int page, int dpi)
+{
+    const QSizeF points = document.pagePointSize(page);
+    const QSize size(std::max(1, static_cast<int>(std::lround(points.width() * dpi / 72.0))),
+                     std::max(1, static_cast<int>(std::lround(points.height() * dpi / 72.0))));
+    QImage sheet(size, QImage::Format_RGB888);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, document.render(page, size));
+    return sheet;
+}
+
+} // namespace
+
+bool PrintPdfPages(const QByteArray& pdf, QPrinter& printer, const QString& header,
+                   const QString& footer, PageFacts facts, int imageDpi)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() <= 0)
+        return false;
+
+    QList<int> pages;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (printer.printRange() != QPrinter::PageRange || printer.pageRanges().contains(i + 1))
+            pages.append(i);
+    }
+    if (pages.isEmpty())
+        return false;
+
+    // Margins are read before the printer is switched to drawing on the whole sheet.
+    const QPageLayout layout = printer.pageLayout();
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    const double scale = printer.resolution() / 72.0;
+    const QRectF sheet(QPointF(0, 0), layout.fullRectPoints().size() * scale);
+    const QMarginsF margins = layout.marginsPoints() * scale;
+    const QRectF headerArea(margins.left(), 0, sheet.width() - margins.left() - margins.right(), margins.top());
+    const QRectF footerArea(margins.left(), sheet.height() - margins.bottom(), headerArea.width(), margins.bottom());
+    const int dpi = std::clamp(printer.resolution(), 1, std::max(1, imageDpi));
+
+    QFont font = painter.font();
+    font.setPointSizeF(kBandPointSize);
+    painter.setFont(font);
+
+    facts.pageCount = document.pageCount();
+    bool first = true;
+    for (int page : pages) {
+        if (!first && !printer.newPage())
+            return false;
+        first = false;
+        painter.drawImage(sheet, RenderOnWhite(document, page, dpi));
+        facts.page = page + 1;
+        DrawBand(painter, headerArea, ExpandPageCodes(header, facts));
+        DrawBand(painter, footerArea, ExpandPageCodes(footer, facts));
+    }
+    return painter.end();
+}
+
+} // namespace web

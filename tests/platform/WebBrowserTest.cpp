@@ -1,0 +1,206 @@
+#include "app/reports/CExplorer.h"
+#include "platform/base/Settings.h"
+#include "platform/web/Browser.h"
+#include "platform/web/PageSetup.h"
+#include "tests/platform/WebTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRegularExpression>
+
+namespace {
+
+// The outcomes of the browser's finished navigations, in order.
+struct Finished {
+    explicit Finished(web::Browser& browser)
+    {
+        QObject::connect(&browser, &web::Browser::loadFinished, &browser, [this](bool ok) { outcomes.append(ok); });
+    }
+    QList<bool> outcomes;
+};
+
+const QString kTitle = QStringLiteral("健康レポート");
+
+// Two printed pages: a red picture on the first, text on the second.
+QString WriteTwoPages(const WebFolder& folder, const QString& name = QStringLiteral("Result01.htm"))
+{
+    folder.writeImage(QStringLiteral("pic.png"));
+    return folder.writePage(name, QStringLiteral(
+        "<html><head><title>%1</title></head><body>"
+        "<div style=\"page-break-after: always\"><p>first page</p><img src=\"pic.png\"></div>"
+        "<p>second page</p></body></html>").arg(kTitle));
+}
+
+TEST(WebBrowser, NavigatesToAFileByItsPath)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    // A relative path is taken from the current folder.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path(QString()));
+    web::Browser browser;
+    Finished finished(browser);
+    browser.navigateFile(QStringLiteral("Result01.htm"));
+    QDir::setCurrent(previous);
+
+    EXPECT_TRUE(browser.waitForLoad());
+    EXPECT_EQ(finished.outcomes, QList<bool>{true});
+    EXPECT_EQ(browser.currentUrl(), QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    EXPECT_EQ(browser.title(), kTitle);
+    EXPECT_TRUE(PlainText(browser).contains(QStringLiteral("second page")));
+}
+
+TEST(WebBrowser, AMissingFileLeavesABlankPageWithItsAddress)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    web::Browser browser;
+    browser.navigateFile(file);
+    ASSERT_TRUE(browser.waitForLoad());
+
+    Finished finished(browser);
+    const QUrl missing = QUrl::fromLocalFile(folder.path(QStringLiteral("Temp/Result07.htm")));
+    browser.navigate(missing);
+    EXPECT_FALSE(browser.waitForLoad());
+    EXPECT_EQ(finished.outcomes, QList<bool>{false});
+    EXPECT_EQ(browser.currentUrl(), missing);
+    EXPECT_EQ(PlainText(browser), QString()); // not the page shown before, nor an error page
+
+    // The browser still works afterwards.
+    browser.navigateFile(file);
+    EXPECT_TRUE(browser.waitForLoad());
+    EXPECT_TRUE(PlainText(browser).contains(QStringLiteral("first page")));
+}
+
+TEST(WebBrowser, OnlyTheLastOfQuickNavigationsCounts)
+{
+    WebFolder folder;
+    const QUrl page = QUrl::fromLocalFile(WriteTwoPages(folder));
+    const QUrl missing = QUrl::fromLocalFile(folder.path(QStringLiteral("missing.htm")));
+    const struct {
+        QUrl first, last;
+        bool ok;
+    } cases[] = {{missing, page, true}, {page, missing, false}, {page, page, true}};
+    for (const auto& c : cases) {
+        web::Browser browser;
+        Finished finished(browser);
+        browser.navigate(c.first);
+        browser.navigate(c.last);
+        EXPECT_EQ(browser.waitForLoad(), c.ok) << qPrintable(c.last.toString());
+        EXPECT_EQ(finished.outcomes, QList<bool>{c.ok});
+        EXPECT_EQ(browser.currentUrl(), c.last);
+        EXPECT_EQ(PlainText(browser).contains(QStringLiteral("first page")), c.ok);
+    }
+}
+
+// Prints `browser` into a PDF file; its path, empty on failure.
+QString PrintToPdf(web::Browser& browser, const WebFolder& folder, const QString& name, int onlyPage = 0)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.path(name));
+    printer.setPageLayout(web::CurrentPageLayout());
+    if (onlyPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setPageRanges(QPageRanges::fromString(QString::number(onlyPage)));
+    }
+    return browser.printTo(printer) ? printer.outputFileName() : QString();
+}
+
+QString PageText(const QString& pdf, int page)
+{
+    const QString n = QString::number(page);
+    // Compatibility forms undo the ligatures the text was set with ("ﬁle").
+    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
+}
+
+TEST(WebBrowser, PrintsTheDefaultHeaderAndFooterOnEveryPage)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    web::Browser browser;
+    browser.navigateFile(file);
+    ASSERT_TRUE(browser.waitForLoad());
+
+    const QString pdf = PrintToPdf(browser, folder, QStringLiteral("out.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    for (int page = 1; page <= 2; ++page) {
+        const QString text = PageText(pdf, page);
+        EXPECT_TRUE(text.contains(kTitle)) << page << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 2").arg(page))) << page << qPrintable(text);
+        EXPECT_TRUE(text.contains(QUrl::fromLocalFile(file).toDisplayString())) << page << qPrintable(text);
+    }
+
+    // The page itself reaches the paper: the red picture on page 1, inside the margins.
+    const QString png = folder.path(QStringLiteral("page1"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), pdf, png});
+    const QImage image(png + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 60;
+    EXPECT_GT(red, 100);
+    EXPECT_GT(image.pixelColor(2, 2).lightness(), 250);
+}
+
+TEST(WebBrowser, PrintsTheStoredHeaderAndFooterAndOnlyTheChosenPages)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    ASSERT_TRUE(base::WriteSetting(web::kHeaderSetting, "&b見出し &p/&P&b"));
+    ASSERT_TRUE(base::WriteSetting(web::kFooterSetting, ""));
+    web::Browser browser;
+    browser.navigateFile(file);
+    ASSERT_TRUE(browser.waitForLoad());
+
+    const QString pdf = PrintToPdf(browser, folder, QStringLiteral("second.pdf"), 2);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    const QString text = PageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("見出し 2/2"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("file://"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Page "))) << qPrintable(text);
+}
+
+TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    CExplorer hidden(nullptr, true);
+    EXPECT_TRUE(hidden.IsHidden());
+    hidden.NavigateFile(file);
+    ASSERT_TRUE(hidden.Browser().waitForLoad());
+    EXPECT_FALSE(hidden.isVisible());
+    QDir(folder.path(QString())).mkdir(QStringLiteral("out"));
+
+    const QString complete = folder.path(QStringLiteral("out/報告.htm"));
+    ASSERT_TRUE(hidden.Browser().saveTo(complete, web::SaveKind::WithImages));
+    const QString images = folder.path(QStringLiteral("out/報告_files"));
+    EXPECT_TRUE(QFileInfo(images + QStringLiteral("/pic.png")).isFile());
+    const QString saved = ReadText(complete);
+    EXPECT_TRUE(saved.contains(QStringLiteral("報告_files/pic.png"))) << qPrintable(saved);
+    EXPECT_TRUE(saved.contains(QStringLiteral("second page")));
+
+    // Saving again over the same name replaces the file and leaves nothing else.
+    QFile::resize(complete, 0);
+    ASSERT_TRUE(hidden.Browser().saveTo(complete, web::SaveKind::WithImages));
+    EXPECT_TRUE(ReadText(complete).contains(QStringLiteral("報告_files/pic.png")));
+    EXPECT_EQ(QDir(folder.path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("報告.htm")});
+
+    const QString single = folder.path(QStringLiteral("out/single.htm"));
+    ASSERT_TRUE(hidden.Browser().saveTo(single, web::SaveKind::PageOnly));
+    EXPECT_FALSE(QFileInfo(folder.path(QStringLiteral("out/single_files"))).exists());
+    EXPECT_TRUE(ReadText(single).contains(QStringLiteral("src=\"pic.png\"")));
+
+    // A folder that cannot exist (a file stands in its place) is a failure, not a hang.
+    EXPECT_FALSE(hidden.Browser().saveTo(folder.path(QStringLiteral("pic.png/x.htm")), web::SaveKind::PageOnly, 5000));
+}
+
+} // namespace
