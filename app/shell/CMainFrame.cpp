@@ -1,5 +1,10 @@
 #include "app/shell/CMainFrame.h"
 
+#include "app/reports/CDlgPageSet.h"
+#include "app/reports/CDlgSuggest.h"
+#include "app/shell/CDlgBackup.h"
+#include "app/shell/CDlgRestore.h"
+#include "app/shell/CDlgSetting.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
@@ -36,6 +41,34 @@ CMainFrame::CMainFrame()
     setFocusPolicy(Qt::StrongFocus);
     m_wndView.setFocusPolicy(Qt::StrongFocus);
     setGeometry(FrameGeometry());
+
+    // The bar's dialogs are local objects without a parent, run modally; their result is not used.
+    connect(&m_wndBarBtns, &CBarBtns::suggestClicked, this, [] {
+        CDlgSuggest dlg;
+        dlg.exec();
+    });
+    connect(&m_wndBarBtns, &CBarBtns::pageSetClicked, this, [] {
+        CDlgPageSet dlg;
+        dlg.exec();
+    });
+    connect(&m_wndBarBtns, &CBarBtns::settingClicked, this, [] {
+        CDlgSetting dlg;
+        dlg.exec();
+    });
+    connect(&m_wndBarBtns, &CBarBtns::backupClicked, this, [] {
+        CDlgBackup dlg;
+        dlg.exec();
+    });
+    connect(&m_wndBarBtns, &CBarBtns::restoreClicked, this, [this] {
+        CDlgRestore dlg;
+        // A restored database: back to the home screen, the tree rebuilt, no examinee shown.
+        connect(&dlg, &CDlgRestore::restored, this, [this] {
+            m_wndView.HideAllPages();
+            m_wndView.m_childList.LoadTree();
+            m_wndView.m_childList.ShowExamer(0);
+        });
+        dlg.exec();
+    });
 }
 
 CMainFrame::~CMainFrame()
