@@ -1,0 +1,17 @@
+# Benchmark of the font tool against qpdf on report-like PDF files, run by
+# hand: <build>/bench/corvelle_bench [RUNS]. corvelle_bench_reports FOLDER
+# writes the same files for other tools.
+
+add_library(corvelle_bench_reports_lib STATIC ${CMAKE_CURRENT_LIST_DIR}/fonttool/ReportSet.cpp)
+quillane_target_settings(corvelle_bench_reports_lib)
+target_link_libraries(corvelle_bench_reports_lib PUBLIC corvelle_fixtures)
+
+add_executable(corvelle_bench_reports ${CMAKE_CURRENT_LIST_DIR}/fonttool/GenerateReports.cpp)
+quillane_target_settings(corvelle_bench_reports)
+target_link_libraries(corvelle_bench_reports PRIVATE corvelle_bench_reports_lib)
+
+add_executable(corvelle_bench ${CMAKE_CURRENT_LIST_DIR}/fonttool/Benchmark.cpp)
+quillane_target_settings(corvelle_bench)
+target_link_libraries(corvelle_bench PRIVATE corvelle_bench_reports_lib)
+target_compile_definitions(corvelle_bench PRIVATE CORVELLE_BINARY="$<TARGET_FILE:corvelle>")
+add_dependencies(corvelle_bench corvelle)

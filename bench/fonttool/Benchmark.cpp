@@ -1,0 +1,155 @@
+// Times the font tool on report-like PDF files of 10, 100 and 1,000 pages
+// against qpdf rewriting the same files with every Flate stream compressed
+// again at level 9, and prints the figures. The tool compresses the pages'
+// content streams side by side; the "1 core" column shows it held to one
+// processor, like qpdf, which works on one.
+//
+//   corvelle_bench [RUNS]      (default 5 runs per file; the best one counts)
+#include "bench/fonttool/ReportSet.h"
+#include "platform/base/NumberFormat.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Wall time of one run of a program, in seconds; -1 when it fails.
+double TimeRun(const std::vector<std::string>& args, const std::vector<int>& acceptedCodes)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 01 /* O_WRONLY */, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 01, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status))
+        return -1;
+    bool accepted = false;
+    for (const int code : acceptedCodes)
+        accepted = accepted || WEXITSTATUS(status) == code;
+    return accepted ? std::chrono::duration<double>(end - start).count() : -1;
+}
+
+std::string Fixed(double value, int decimals)
+{
+    return base::FormatFixed(value, decimals);
+}
+
+// Runs `action` with this process (and so the programs it starts) held to
+// one processor.
+template <typename Action>
+double OnOneCore(Action action)
+{
+    cpu_set_t all;
+    if (sched_getaffinity(0, sizeof all, &all) != 0)
+        return action();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    sched_setaffinity(0, sizeof one, &one);
+    const double result = action();
+    sched_setaffinity(0, sizeof all, &all);
+    return result;
+}
+
+std::string Pad(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const fs::path folder = fs::temp_directory_path() / ("corvelle-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+
+    std::cout << "Corvelle " << CORVELLE_BINARY << "\n"
+              << "qpdf --object-streams=disable --recompress-flate --compression-level=9\n"
+              << "best of " << runs << " runs, wall time in milliseconds\n\n";
+    std::cout << Pad("file", 26) << Pad("bytes", 10) << Pad("corvelle", 10) << Pad("1 core", 9) << Pad("qpdf", 9)
+              << Pad("ratio", 7) << Pad("ms/page", 9) << "\n";
+    std::vector<double> perPages[2];
+
+    bool ok = true;
+    for (const bench::ReportInput& input : bench::ReportSet()) {
+        const std::string bytes = bench::ReportBytes(input);
+        const fs::path source = folder / input.name;
+        const fs::path work = folder / ("work-" + input.name);
+        const fs::path qpdfOut = folder / ("qpdf-" + input.name);
+        WriteBytes(source, bytes);
+
+        double best = 1e9;
+        double bestOneCore = 1e9;
+        double bestQpdf = 1e9;
+        for (int run = 0; run < runs; ++run) {
+            fs::copy_file(source, work, fs::copy_options::overwrite_existing);
+            const double t = TimeRun({CORVELLE_BINARY, work.string()}, {0});
+            fs::copy_file(source, work, fs::copy_options::overwrite_existing);
+            const double one = OnOneCore([&] { return TimeRun({CORVELLE_BINARY, work.string()}, {0}); });
+            const double q = TimeRun({"qpdf", "--object-streams=disable", "--recompress-flate", "--compression-level=9",
+                                      source.string(), qpdfOut.string()},
+                                     {0, 3});
+            if (t < 0 || one < 0 || q < 0) {
+                std::cerr << input.name << ": a run failed (corvelle " << t << ", qpdf " << q << ")\n";
+                ok = false;
+                break;
+            }
+            best = std::min(best, t);
+            bestOneCore = std::min(bestOneCore, one);
+            bestQpdf = std::min(bestQpdf, q);
+        }
+        perPages[input.objectStreams ? 1 : 0].push_back(best);
+        std::cout << Pad(input.name, 26) << Pad(std::to_string(bytes.size()), 10) << Pad(Fixed(best * 1000, 1), 10)
+                  << Pad(Fixed(bestOneCore * 1000, 1), 9) << Pad(Fixed(bestQpdf * 1000, 1), 9)
+                  << Pad(Fixed(best / bestQpdf, 2), 7) << Pad(Fixed(best * 1000 / input.pages, 3), 9) << "\n";
+    }
+    // Linear growth: the time each further page adds.
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::vector<double>& t = perPages[kind];
+        if (t.size() == 3)
+            std::cout << (kind ? "object streams" : "classic table ") << ": each page from 10 to 100 adds "
+                      << Fixed((t[1] - t[0]) * 1000 / 90, 3) << " ms, from 100 to 1,000 adds "
+                      << Fixed((t[2] - t[1]) * 1000 / 900, 3) << " ms\n";
+    }
+    fs::remove_all(folder);
+    return ok ? 0 : 1;
+}

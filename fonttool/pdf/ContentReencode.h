@@ -1,0 +1,86 @@
+#pragma once
+#include "fonttool/pdf/CodeMap.h"
+#include "fonttool/pdf/PageTree.h"
+#include "fonttool/pdf/Pdf.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace corvelle {
+
+// The replaced fonts and their code maps.
+using FontMaps = std::map<std::shared_ptr<PDF::Item>, CodeMap>;
+
+// Resource names of the replaced fonts of one resource dictionary, with
+// number-sign escapes decoded, and the code map of each.
+using FontNameTable = std::map<std::string, const CodeMap*, std::less<>>;
+
+// A name token with its number-sign escapes decoded.
+std::string DecodeName(std::string_view token);
+
+// One shown string token (literal or hexadecimal) rewritten: each code
+// becomes the UTF-16BE text of its map entry and the entity "&nbsp;" a space.
+// The token keeps its kind. A code without an entry is an error.
+std::string ReencodeText(std::string_view token, bool hex, const CodeMap& map);
+void AppendReencoded(std::string& out, std::string_view token, bool hex, const CodeMap& map);
+
+// Rewrites every string shown in a replaced font (by Tj, ', " or within a
+// TJ array) in a content stream; the font follows Tf through the graphics
+// state (kept across text objects, saved by q and restored by Q).
+// Everything else is copied byte for byte. Content it cannot follow is an
+// error. `changed` tells whether any string was rewritten.
+std::string ReencodeContent(std::string_view content, const FontNameTable& fonts, bool& changed);
+
+// Rewrites the pages for the font replacement: points their replaced font
+// resources at the new font and re-encodes their content streams.
+class PageRewriter {
+public:
+    PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> newFont);
+
+    // Points the page's replaced font resources at the new font and notes
+    // its content stream for rewriting.
+    void ProcessPage(PDF::Item& page);
+
+    // Rewrites and compresses the noted content streams, several at a time
+    // (each is independent of the others); the first failure in page order
+    // is raised.
+    void Finish();
+
+    // Fails when a rewritten resource dictionary or content stream is also
+    // used from somewhere the rewrite did not reach (a form, an annotation,
+    // a page outside the page tree), which would show single-byte text in
+    // the new font.
+    void CheckSharing(const PageTree& tree) const;
+
+private:
+    struct Resources {
+        std::shared_ptr<PDF::Item> object;
+        FontNameTable fonts;
+        long pageRefs = 0;
+    };
+    struct Contents {
+        std::shared_ptr<PDF::Item> object;
+        const FontNameTable* fonts = nullptr;
+        long pageRefs = 0;
+        bool changed = false;
+    };
+    struct Job {
+        PDF::Item* stream;
+        Contents* contents;
+        std::exception_ptr error;
+    };
+    static void Run(Job& job);
+
+    const FontMaps& fonts_;
+    std::shared_ptr<PDF::Item> newFont_;
+    std::unordered_map<const PDF::Item*, Resources> resources_;
+    std::unordered_map<const PDF::Item*, Contents> contents_;
+    std::vector<Job> jobs_;
+};
+
+} // namespace corvelle

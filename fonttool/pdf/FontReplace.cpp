@@ -1,0 +1,131 @@
+#include "fonttool/pdf/FontReplace.h"
+
+#include "fonttool/pdf/Diagnostics.h"
+#include "fonttool/pdf/Input.h"
+#include "fonttool/pdf/PageTree.h"
+#include "platform/base/NumberFormat.h"
+
+#include <limits>
+#include <unordered_set>
+
+namespace corvelle {
+
+namespace {
+
+unsigned char FirstCode(const PDF::Item& item)
+{
+    const std::string bytes = item.GetBinary();
+    if (bytes.empty())
+        throw PDF::LogicError("Bad map in /ToUnicode");
+    return static_cast<unsigned char>(bytes.front());
+}
+
+} // namespace
+
+std::shared_ptr<PDF::Item> AppendCidFont(PDF& pdf)
+{
+    const std::int32_t n = pdf.maxNumber;
+    if (n < 0 || n > std::numeric_limits<std::int32_t>::max() - 3)
+        throw PDF::LogicError("No object number left for the new font.");
+    std::string widths;
+    for (int i = 0; i < 95; ++i)
+        widths += "500 ";
+    const std::string texts[3] = {
+        "<</Type/Font/Subtype/Type0/BaseFont/MS-Gothic-UniJIS-UTF16-H/Encoding/UniJIS-UTF16-H/DescendantFonts[" +
+            base::FormatInt(n + 2) + " 0 R]>>endobj",
+        "<</Type/Font/Subtype/CIDFontType0/BaseFont/MS-Gothic/CIDSystemInfo<</Registry(Adobe)/Ordering(Japan1)"
+        "/Supplement 2>>/FontDescriptor " +
+            base::FormatInt(n + 3) + " 0 R/W [1 [" + widths + "] 231 325 500 631 [ 500 ] 326 389 500]>>endobj",
+        "<</Type/FontDescriptor/FontName/MS-Gothic/Flags 6/FontBBox[0 -200 1000 900]/ItalicAngle 0/Ascent 800"
+        "/Descent -200/CapHeight 800/StemV 60>>endobj",
+    };
+    for (int k = 1; k <= 3; ++k) {
+        const std::shared_ptr<PDF::Item> object = pdf.GetObject(n + k);
+        object->number = n + k;
+        Input in(texts[k - 1]);
+        if (!object->Parse(PDF::Type::object, in))
+            throw PDF::SyntaxError("Syntax error on appending font data " + base::FormatInt(k));
+    }
+    return pdf.GetObject(n + 1);
+}
+
+CodeMap ExamineFont(PDF::Item& font)
+{
+    PDF::Item& body = font.AsObject();
+    body.AsName("/BaseFont", "/MS-Gothic").AsName("/Subtype", "/Type1");
+    const PDF::Item& toUnicode = body.Get("/ToUnicode").Resolve();
+    toUnicode.Get("/Filter").AsName("/FlateDecode");
+
+    const std::string cmap = toUnicode.DecodeStream();
+    Input in(cmap);
+    PDF::Item parsed;
+    parsed.Parse(PDF::Type::fullload, in);
+    const std::vector<PDF::Item>& children = parsed.items;
+
+    std::size_t i = 0;
+    while (i < children.size() && !(children[i].type == PDF::Type::word && children[i].text == "beginbfrange"))
+        ++i;
+    CodeMap map;
+    const unsigned first = i + 1 < children.size() ? FirstCode(children[i + 1]) : 0;
+    const unsigned last = i + 2 < children.size() ? FirstCode(children[i + 2]) : 0;
+    if (i + 3 < children.size()) {
+        unsigned code = first;
+        for (const PDF::Item& entry : children[i + 3].AsArray()) {
+            map.Set(static_cast<unsigned char>(code), entry.GetBinary());
+            code = (code + 1) & 0xFFu;
+        }
+        if (code != ((last + 1) & 0xFFu))
+            throw PDF::LogicError("Bad map in /ToUnicode");
+    }
+    return map;
+}
+
+int ReplaceFonts(PDF& pdf)
+{
+    try {
+        const std::shared_ptr<PDF::Item> newFont = AppendCidFont(pdf);
+        const PageTree tree = WalkPageTree(pdf);
+
+        FontMaps fonts;
+        std::unordered_set<const PDF::Item*> examined;
+        for (const auto& page : tree.pages) {
+            PDF::Item& resources = page->AsObject().Get("/Resources").Resolve();
+            for (const auto& [key, value] : resources.Get("/Font").AsDictionary()) {
+                const std::shared_ptr<PDF::Item> font = value.AsRefer();
+                if (!examined.insert(font.get()).second)
+                    continue;
+                try {
+                    fonts.emplace(font, ExamineFont(*font));
+                } catch (const PDF::LogicError& e) {
+                    WriteDiagnostic("ReplaceFonts() skips font " + key + ": " + e.what());
+                }
+            }
+        }
+        if (fonts.empty())
+            return 2;
+
+        PageRewriter rewriter(fonts, newFont);
+        for (const auto& page : tree.pages)
+            rewriter.ProcessPage(page->AsObject());
+        rewriter.Finish();
+        rewriter.CheckSharing(tree);
+
+        PDF::Item& info = pdf.trailer.Get("/Info").Resolve();
+        const std::pair<const char*, const char*> stamps[] = {{"/Producer", "(Corvelle)"}, {"/Creator", "(Tolvaro)"}};
+        for (const auto& [key, text] : stamps) {
+            try {
+                if (info.Has(key) && info.Get(key).type == PDF::Type::string)
+                    info.Get(key).text = text;
+            } catch (const PDF::LogicError&) {
+            }
+        }
+        return 1;
+    } catch (const PDF::LogicError& e) {
+        WriteDiagnostic(std::string("ReplaceFonts() exception with ") + e.what());
+    } catch (const PDF::SyntaxError& e) {
+        WriteDiagnostic(std::string("ReplaceFonts() exception with ") + e.what());
+    }
+    return 0;
+}
+
+} // namespace corvelle

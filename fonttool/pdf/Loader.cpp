@@ -1,0 +1,425 @@
+#include "fonttool/pdf/Diagnostics.h"
+#include "fonttool/pdf/Input.h"
+#include "fonttool/pdf/Pdf.h"
+#include "platform/base/NumberFormat.h"
+
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace corvelle {
+
+namespace {
+
+// A failure of the loader itself; it never leaves PDF::Load.
+struct LoadFailure {
+    std::string reason;
+};
+
+[[noreturn]] void Fail(int code)
+{
+    throw LoadFailure{base::FormatInt(code)};
+}
+
+struct Record {
+    bool pending = true;
+    std::uint32_t kind = 0;
+    std::uint64_t offset = 0; // kind 1: byte offset; kind 2: index in the object stream
+    std::uint32_t number = 0;
+    std::uint32_t generation = 0;
+    std::uint32_t stream = 0; // kind 2: number of the object stream
+};
+
+class ParsingObjects {
+public:
+    explicit ParsingObjects(PDF& pdf) : pdf_(pdf), old_(pdf.parsingObjects) { pdf.parsingObjects = true; }
+    ~ParsingObjects() { pdf_.parsingObjects = old_; }
+    ParsingObjects(const ParsingObjects&) = delete;
+    ParsingObjects& operator=(const ParsingObjects&) = delete;
+
+private:
+    PDF& pdf_;
+    bool old_;
+};
+
+class Loader {
+public:
+    Loader(PDF& pdf, Input& in) : pdf_(pdf), in_(in), data_(in.Data()) {}
+
+    void Run()
+    {
+        ReadHeader();
+        const std::size_t startxref = FindStartxref();
+        const std::int32_t xrefOffset = ReadStartxref(startxref);
+        in_.Seek(xrefOffset);
+        if (MatchKeyword(in_, "xref"))
+            ReadClassicTable(startxref);
+        else
+            ReadXrefStream(xrefOffset);
+        if (in_.Tell() != startxref)
+            Fail(13);
+        if (pdf_.trailer.Has("/Encrypt"))
+            throw LoadFailure{"Encrypted file is not supported."};
+        ReadObjects();
+        MarkUnreadObjects();
+        pdf_.Compact();
+    }
+
+private:
+    void ReadHeader()
+    {
+        if (in_.Peek() != '%')
+            Fail(1);
+        pdf_.header.clear();
+        while (in_.Peek() == '%') {
+            const std::size_t start = in_.Tell();
+            while (!IsEnd(in_) && in_.Peek() != '\n' && in_.Peek() != '\r')
+                in_.Get();
+            while (in_.Peek() == '\n' || in_.Peek() == '\r')
+                in_.Get();
+            pdf_.header.append(data_.substr(start, in_.Tell() - start));
+        }
+    }
+
+    // Steps back from the end to the last "startxref".
+    std::size_t FindStartxref()
+    {
+        static constexpr std::string_view kList = "startxref \r\n0123456789";
+        std::int64_t pos = static_cast<std::int64_t>(data_.size()) - 18;
+        for (;;) {
+            if (pos < 0 || pos >= static_cast<std::int64_t>(data_.size()))
+                Fail(2);
+            const std::size_t p = kList.find(data_[static_cast<std::size_t>(pos)]);
+            if (p == std::string_view::npos)
+                Fail(2);
+            if (p == 0)
+                break;
+            pos -= static_cast<std::int64_t>(p > 9 ? 9 : p);
+        }
+        return static_cast<std::size_t>(pos);
+    }
+
+    std::int32_t ReadStartxref(std::size_t startxref)
+    {
+        in_.Seek(static_cast<std::int64_t>(startxref));
+        if (!MatchKeyword(in_, "startxref"))
+            Fail(3);
+        SkipWhite(in_);
+        const std::int32_t offset = ReadInteger(in_);
+        SkipWhite(in_);
+        if (!MatchKeyword(in_, "%%EOF"))
+            Fail(3);
+        SkipWhite(in_);
+        if (!IsEnd(in_))
+            Fail(4);
+        return offset;
+    }
+
+    void ReadClassicTable(std::size_t startxref)
+    {
+        SkipWhite(in_);
+        while (in_.Tell() < startxref && IsDigit(in_.Peek())) {
+            const std::int32_t first = ReadInteger(in_);
+            SkipWhite(in_);
+            const std::int32_t count = ReadInteger(in_);
+            SkipWhite(in_);
+            for (std::int64_t i = 0; i < count; ++i) {
+                if (IsEnd(in_))
+                    Fail(8);
+                if (in_.Size() - in_.Tell() < 20)
+                    Fail(9);
+                const std::string_view entry = data_.substr(in_.Tell(), 20);
+                in_.Seek(static_cast<std::int64_t>(in_.Tell() + 20));
+                if (!IsClassicEntry(entry))
+                    Fail(6);
+                Record record;
+                record.kind = entry[17] == 'n' ? 1 : 0;
+                record.offset = DigitsValue(entry.substr(0, 10));
+                record.number = static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i);
+                record.generation = static_cast<std::uint32_t>(DigitsValue(entry.substr(11, 5)));
+                records_.push_back(record);
+            }
+        }
+        SkipWhite(in_);
+        if (!MatchKeyword(in_, "trailer"))
+            Fail(10);
+        SkipWhite(in_);
+        if (in_.Get() != '<' || in_.Get() != '<')
+            Fail(11);
+        SkipWhite(in_);
+        if (!pdf_.trailer.Parse(PDF::Type::dictionary, in_))
+            Fail(12);
+        SkipWhite(in_);
+    }
+
+    static bool IsClassicEntry(std::string_view e)
+    {
+        for (std::size_t i = 0; i < 10; ++i)
+            if (!IsDigit(static_cast<unsigned char>(e[i])))
+                return false;
+        for (std::size_t i = 11; i < 16; ++i)
+            if (!IsDigit(static_cast<unsigned char>(e[i])))
+                return false;
+        return e[10] == ' ' && e[16] == ' ' && (e[17] == 'n' || e[17] == 'f') &&
+               IsWhite(static_cast<unsigned char>(e[18])) && (e[19] == '\r' || e[19] == '\n');
+    }
+
+    static std::uint64_t DigitsValue(std::string_view digits)
+    {
+        std::uint64_t value = 0;
+        for (const char c : digits)
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        return value;
+    }
+
+    void ReadXrefStream(std::int32_t xrefOffset)
+    {
+        const std::int32_t ownNumber = ReadInteger(in_);
+        in_.Seek(xrefOffset);
+        PDF::Item xref(&pdf_);
+        xref.Parse(PDF::Type::objectreading, in_);
+        SkipWhite(in_);
+        PDF::Item& body = xref.AsObject();
+        body.AsName("/Type", "/XRef");
+
+        std::int64_t widths[3] = {0, 0, 0};
+        const auto& w = body.Get("/W").AsArray();
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const std::int32_t width = w[i].AsInteger();
+            if (i >= 3)
+                Fail(14);
+            widths[i] = width;
+        }
+        if (widths[0] + widths[1] + widths[2] == 0)
+            Fail(15);
+        const std::string decoded = body.DecodeStream();
+
+        // A negative width reads nothing; an entry that reads no byte at all
+        // could never end the table.
+        std::uint64_t entryBytes = 0;
+        for (const std::int64_t width : widths)
+            entryBytes += width > 0 ? static_cast<std::uint64_t>(width) : 0;
+        if (entryBytes == 0)
+            Fail(15);
+
+        std::uint32_t running = 0;
+        std::uint64_t pos = 0;
+        while (pos + entryBytes <= decoded.size()) {
+            std::uint32_t field[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                for (std::int64_t b = 0; b < widths[k]; ++b)
+                    field[k] = (field[k] << 8) | static_cast<unsigned char>(decoded[pos++]);
+            }
+            if (running != static_cast<std::uint32_t>(ownNumber)) {
+                Record record;
+                record.kind = field[0];
+                record.number = running;
+                if (field[0] == 2) {
+                    record.offset = field[2];
+                    record.stream = field[1];
+                } else {
+                    record.offset = field[1];
+                    record.generation = field[2];
+                }
+                records_.push_back(record);
+            }
+            ++running;
+        }
+
+        PDF::Item& trailer = pdf_.trailer;
+        trailer.Reset();
+        trailer.type = PDF::Type::dictionary;
+        trailer.dict = std::move(body.dict);
+        for (const char* key : {"/Type", "/Filter", "/W", "/Length", "/DecodeParms"})
+            trailer.dict.erase(key);
+    }
+
+    // Objects are read in dependency order: a stream whose length object is
+    // not read yet, and the records of an object stream not read yet, wait
+    // for that object and are tried again once it has been read.
+    void ReadObjects()
+    {
+        std::unordered_map<std::uint32_t, std::size_t> bucketOf;
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            Record& record = records_[i];
+            if (record.kind == 0) {
+                pdf_.GetObject(static_cast<std::int32_t>(record.number));
+                record.pending = false;
+            } else if (record.kind == 1) {
+                work_.push_back({false, i});
+            } else if (record.kind == 2) {
+                auto [bucket, added] = bucketOf.emplace(record.stream, buckets_.size());
+                if (added)
+                    buckets_.push_back({record.stream, {}});
+                buckets_[bucket->second].records.push_back(i);
+            }
+        }
+        for (std::size_t b = 0; b < buckets_.size(); ++b)
+            work_.push_back({true, b});
+
+        while (!work_.empty()) {
+            const Task task = work_.front();
+            work_.pop_front();
+            if (task.bucket)
+                ReadObjectStream(buckets_[task.id]);
+            else
+                ReadObjectAt(records_[task.id], task.id);
+        }
+    }
+
+    void ReadObjectAt(Record& record, std::size_t id)
+    {
+        const auto number = static_cast<std::int32_t>(record.number);
+        const std::shared_ptr<PDF::Item> object = pdf_.GetObject(number);
+        if (object->type == PDF::Type::object) { // listed twice: the first one read stands
+            record.pending = false;
+            return;
+        }
+        bool read = false;
+        {
+            ParsingObjects guard(pdf_);
+            in_.Seek(record.offset > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(record.offset));
+            try {
+                read = object->Parse(PDF::Type::objectreading, in_);
+            } catch (const PDF::LogicError& e) {
+                if (std::string_view(e.what()).substr(0, 7) != "RETRY: ")
+                    throw;
+                object->Reset();
+                object->number = number;
+                waiting_[pdf_.awaitedNumber].push_back({false, id});
+                return;
+            }
+        }
+        if (!read) {
+            object->Reset();
+            object->number = number;
+            return;
+        }
+        record.pending = false;
+        Loaded(number);
+    }
+
+    struct Bucket {
+        std::uint32_t stream;
+        std::vector<std::size_t> records;
+    };
+
+    void ReadObjectStream(Bucket& bucket)
+    {
+        const auto streamNumber = static_cast<std::int32_t>(bucket.stream);
+        const std::shared_ptr<PDF::Item> stream = pdf_.GetObject(streamNumber);
+        if (stream->type != PDF::Type::object) {
+            waiting_[streamNumber].push_back({true, static_cast<std::size_t>(&bucket - buckets_.data())});
+            return;
+        }
+        const PDF::Item& body = stream->AsObject();
+        if (!body.Get("/Type").IsName("/ObjStm"))
+            return;
+        const std::int32_t first = body.Get("/First").AsInteger();
+        const std::int32_t count = body.Get("/N").AsInteger();
+        const std::string decoded = body.DecodeStream();
+        Input in(decoded);
+        std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t number = ReadInteger(in);
+            SkipWhite(in);
+            const std::int32_t offset = ReadInteger(in);
+            SkipWhite(in);
+            pairs.emplace_back(number, offset);
+        }
+
+        for (const std::size_t id : bucket.records) {
+            Record& record = records_[id];
+            if (record.offset >= pairs.size())
+                continue;
+            const auto& pair = pairs[static_cast<std::size_t>(record.offset)];
+            const auto number = static_cast<std::int32_t>(record.number);
+            if (pair.first != number)
+                throw PDF::SyntaxError("Different object number in compressed object-stream");
+            const std::shared_ptr<PDF::Item> object = pdf_.GetObject(number);
+            if (object->type == PDF::Type::object) {
+                record.pending = false;
+                continue;
+            }
+            in.Seek(std::int64_t{first} + pair.second);
+            SkipWhite(in);
+            PDF::Item value(&pdf_);
+            value.ParseFirstValue(in);
+            if (value.items.empty())
+                continue;
+            object->Reset();
+            object->type = PDF::Type::object;
+            object->number = number;
+            object->items.push_back(std::move(value.items.front()));
+            record.pending = false;
+            Loaded(number);
+        }
+    }
+
+    void Loaded(std::int32_t number)
+    {
+        const auto found = waiting_.find(number);
+        if (found == waiting_.end())
+            return;
+        for (const Task& task : found->second)
+            work_.push_back(task);
+        waiting_.erase(found);
+    }
+
+    // An object the cross-reference data lists but that could not be read is
+    // marked, so that a reference to it stops the save rather than being
+    // dropped. When the file was updated incrementally, objects that only
+    // earlier sections list are unknown to this loader and count the same.
+    void MarkUnreadObjects()
+    {
+        std::unordered_set<std::uint32_t> freed;
+        for (const Record& record : records_) {
+            if (record.kind == 0) {
+                freed.insert(record.number);
+                continue;
+            }
+            if (!record.pending)
+                continue;
+            const auto object = pdf_.FindObject(static_cast<std::int32_t>(record.number));
+            if (object && object->type != PDF::Type::object)
+                object->failedToLoad = true;
+        }
+        if (!pdf_.trailer.Has("/Prev") && !pdf_.trailer.Has("/XRefStm"))
+            return;
+        for (const auto& [number, position] : pdf_.index) {
+            PDF::Item& object = *pdf_.objects[static_cast<std::size_t>(position)];
+            if (object.type != PDF::Type::object && !freed.count(static_cast<std::uint32_t>(number)))
+                object.failedToLoad = true;
+        }
+    }
+
+    struct Task {
+        bool bucket;
+        std::size_t id;
+    };
+
+    PDF& pdf_;
+    Input& in_;
+    std::string_view data_;
+    std::vector<Record> records_;
+    std::vector<Bucket> buckets_;
+    std::deque<Task> work_;
+    std::unordered_map<std::int32_t, std::vector<Task>> waiting_;
+};
+
+} // namespace
+
+bool PDF::Load(Input& in)
+{
+    try {
+        Loader(*this, in).Run();
+        return true;
+    } catch (const LoadFailure& failure) {
+        WriteDiagnostic("CATCH " + failure.reason);
+    } catch (const std::exception& e) {
+        WriteDiagnostic(std::string("CATCH ") + e.what());
+    }
+    return false;
+}
+
+} // namespace corvelle
