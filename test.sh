@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 tools/deps.sh
 tools/build.sh
 cd build
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"

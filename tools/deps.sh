@@ -10,6 +10,8 @@ packages=(
   libsqlcipher-dev sqlcipher libssl-dev libhidapi-dev libminizip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev
   python3 fonts-ipafont-gothic xvfb xauth poppler-utils poppler-data qpdf
+  # The Japanese font lacks a few Han characters of the interface texts ("性别"); this one has them.
+  fonts-wqy-microhei
 )
 
 missing=()

@@ -588,6 +588,256 @@ def tick_sound(ident):
         wf.writeframes(b"".join(struct.pack("<h", s) for s in samples))
 
 
+# ---------------------------------------------------------------- examinee register
+
+def register_wait_picture():
+    """The report wait box: a report page with an hourglass over its corner."""
+    n = 48
+    img = Image.new("RGBA", (n * S, n * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([6 * S, 3 * S, 34 * S, 43 * S], radius=3 * S, fill=WHITE, outline=TEAL, width=2 * S)
+    for k in range(5):
+        y = (12 + k * 6) * S
+        d.line([(11 * S, y), ((29 - (k % 2) * 6) * S, y)], fill=LINE, width=2 * S)
+    cx, top, bottom, w = 36 * S, 22 * S, 45 * S, 9 * S
+    mid = (top + bottom) / 2
+    d.polygon([(cx - w, top), (cx + w, top), (cx, mid), (cx + w, bottom), (cx - w, bottom), (cx, mid)],
+              fill=(255, 250, 236), outline=TEAL_DARK)
+    d.line([(cx - w - S, top), (cx + w + S, top)], fill=TEAL_DARK, width=2 * S)
+    d.line([(cx - w - S, bottom), (cx + w + S, bottom)], fill=TEAL_DARK, width=2 * S)
+    d.polygon([(cx - w * 0.55, bottom - S), (cx + w * 0.55, bottom - S), (cx, mid + 3 * S)], fill=(232, 176, 64))
+    d.polygon([(cx - w * 0.45, top + 2 * S), (cx + w * 0.45, top + 2 * S), (cx, mid - 2 * S)], fill=(240, 200, 110))
+    return img.resize((n, n), Image.LANCZOS)
+
+
+def register_sex_picture(male):
+    """The examinee editor's left band: a tall panel with a figure of the chosen sex."""
+    w, h = 150, 520
+    color = BLUE if male else ROSE
+    img = vgradient(w, h, WHITE, mix(color, WHITE, 0.72)).convert("RGBA")
+    layer = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    cx = w * S / 2
+    r = 26 * S
+    top = 120 * S
+    if not male:
+        d.ellipse([cx - r * 1.35, top - 4 * S, cx + r * 1.35, top - 4 * S + 2.8 * r], fill=mix(color, (120, 60, 80), 0.35))
+    d.ellipse([cx - r, top, cx + r, top + 2 * r], fill=color)
+    body = top + 2 * r + 10 * S
+    if male:
+        d.rounded_rectangle([cx - 48 * S, body, cx + 48 * S, body + 150 * S], radius=36 * S, fill=color)
+    else:
+        d.polygon([(cx - 22 * S, body), (cx + 22 * S, body), (cx + 58 * S, body + 150 * S), (cx - 58 * S, body + 150 * S)],
+                  fill=color)
+        d.ellipse([cx - 24 * S, body - 8 * S, cx + 24 * S, body + 26 * S], fill=color)
+    d.line([(18 * S, (h - 60) * S), ((w - 18) * S, (h - 60) * S)], fill=mix(color, WHITE, 0.4), width=2 * S)
+    img.alpha_composite(layer.resize((w, h), Image.LANCZOS))
+    text_center(ImageDraw.Draw(img), w / 2, h - 36, "男性" if male else "女性", ImageFont.truetype(GOTHIC, 22),
+                mix(color, SLATE, 0.5))
+    return img.convert("RGB")
+
+
+def register_art():
+    save_png(register_wait_picture(), "bitmap", 111)
+    save_png(register_sex_picture(True), "bitmap", 212)
+    save_png(register_sex_picture(False), "bitmap", 213)
+
+
+# ---------------------------------------------------------------- report and comparison pages
+
+def report_button_face(w, h, state, radius=8):
+    """A raised button face without text: normal, hover or pressed."""
+    img = big(Image.new("RGB", (w, h), (240, 240, 240)))
+    d = ImageDraw.Draw(img)
+    if state == "pressed":
+        top, bottom, line = (190, 222, 232), (226, 242, 247), TEAL_DARK
+    elif state == "hover":
+        top, bottom, line = (240, 251, 252), (184, 226, 234), (74, 160, 180)
+    else:
+        top, bottom, line = WHITE, (212, 231, 242), (126, 176, 200)
+    grad = vgradient(w * S, h * S, top, bottom)
+    mask = Image.new("L", (w * S, h * S), 0)
+    box = [S, S, (w - 1) * S - 1, (h - 1) * S - 1]
+    ImageDraw.Draw(mask).rounded_rectangle(box, radius=radius * S, fill=255)
+    img.paste(grad, (0, 0), mask)
+    d.rounded_rectangle(box, radius=radius * S, outline=line, width=S)
+    return small(img, w, h)
+
+
+def report_page_sheet(d, x, y, s, color, width, fill=WHITE):
+    """A report sheet with a folded corner and text lines, in a square of side s."""
+    fold = s * 0.24
+    left, right, top, bottom = x + s * 0.18, x + s * 0.82, y + s * 0.06, y + s * 0.94
+    d.polygon([(left, top), (right - fold, top), (right, top + fold), (right, bottom), (left, bottom)],
+              fill=fill, outline=color)
+    d.line([(left, top), (right - fold, top), (right, top + fold), (right, bottom), (left, bottom), (left, top)],
+           fill=color, width=width, joint="curve")
+    d.line([(right - fold, top), (right - fold, top + fold), (right, top + fold)], fill=color, width=width)
+    for k in range(4):
+        ly = top + s * (0.34 + k * 0.13)
+        d.line([(left + s * 0.10, ly), (right - s * (0.10 + (k % 2) * 0.14), ly)], fill=color, width=max(1, width // 2 + 1))
+
+
+def report_tree_icon():
+    """The tree's report icon: a small sheet."""
+    n = 32
+    img = Image.new("RGBA", (n * S, n * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    report_page_sheet(d, 0, 0, n * S, TEAL, int(2.2 * S), fill=(246, 251, 253))
+    return img.resize((n, n), Image.LANCZOS)
+
+
+def report_list_title():
+    """The picture above the report tree: a teal band titled with the report list."""
+    w, h = 208, 45
+    img = big(vgradient(w, h, (64, 150, 176), TEAL_DARK))
+    d = ImageDraw.Draw(img)
+    d.line([(0, (h - 2) * S), (w * S, (h - 2) * S)], fill=MINT, width=2 * S)
+    report_page_sheet(d, 8 * S, 6 * S, 32 * S, WHITE, int(1.6 * S), fill=(64, 150, 176))
+    d.text((48 * S, 11 * S), "レポート一覧", font=font(GOTHIC, 18), fill=WHITE)
+    return small(img, w, h)
+
+
+def comparison_date_picture():
+    """Behind a side's date: a teal band for the white caption over a pale panel for the red date."""
+    w, h = 129, 59
+    img = big(Image.new("RGB", (w, h), (240, 240, 240)))
+    d = ImageDraw.Draw(img)
+    box = [S, S, (w - 1) * S - 1, (h - 1) * S - 1]
+    mask = Image.new("L", (w * S, h * S), 0)
+    ImageDraw.Draw(mask).rounded_rectangle(box, radius=8 * S, fill=255)
+    face = Image.new("RGB", (w * S, h * S), WHITE)
+    band = vgradient(w * S, 29 * S, (64, 150, 176), TEAL_DARK)
+    face.paste(band, (0, 0))
+    img.paste(face, (0, 0), mask)
+    d.rounded_rectangle(box, radius=8 * S, outline=TEAL_DARK, width=S)
+    return small(img, w, h)
+
+
+def icon_printer(img, x, y, size, color, width):
+    d = ImageDraw.Draw(img)
+    s = size
+    d.rectangle([x + s * 0.28, y + s * 0.10, x + s * 0.72, y + s * 0.36], outline=color, width=width)
+    d.rounded_rectangle([x + s * 0.08, y + s * 0.36, x + s * 0.92, y + s * 0.72], radius=s * 0.06, outline=color,
+                        width=width)
+    d.rectangle([x + s * 0.28, y + s * 0.58, x + s * 0.72, y + s * 0.90], fill=WHITE, outline=color, width=width)
+    for k in range(2):
+        ly = y + s * (0.70 + k * 0.09)
+        d.line([(x + s * 0.36, ly), (x + s * 0.64, ly)], fill=color, width=max(1, width // 2))
+    d.ellipse([x + s * 0.76, y + s * 0.44, x + s * 0.84, y + s * 0.52], fill=MINT)
+
+
+def icon_save(img, x, y, size, color, width):
+    d = ImageDraw.Draw(img)
+    s = size
+    d.line([(x + s * 0.50, y + s * 0.08), (x + s * 0.50, y + s * 0.58)], fill=color, width=width)
+    d.line([(x + s * 0.30, y + s * 0.40), (x + s * 0.50, y + s * 0.60), (x + s * 0.70, y + s * 0.40)], fill=color,
+           width=width, joint="curve")
+    d.line([(x + s * 0.12, y + s * 0.62), (x + s * 0.12, y + s * 0.88), (x + s * 0.88, y + s * 0.88),
+            (x + s * 0.88, y + s * 0.62)], fill=color, width=width, joint="curve")
+
+
+def icon_back(img, x, y, size, color, width):
+    d = ImageDraw.Draw(img)
+    s = size
+    d.line([(x + s * 0.40, y + s * 0.18), (x + s * 0.14, y + s * 0.42), (x + s * 0.40, y + s * 0.66)], fill=color,
+           width=width, joint="curve")
+    d.line([(x + s * 0.16, y + s * 0.42), (x + s * 0.66, y + s * 0.42)], fill=color, width=width)
+    d.arc([x + s * 0.44, y + s * 0.42, x + s * 0.88, y + s * 0.86], 270, 90, fill=color, width=width)
+    d.line([(x + s * 0.66, y + s * 0.86), (x + s * 0.36, y + s * 0.86)], fill=color, width=width)
+
+
+def button_icon(draw_icon):
+    n = 32
+    img = Image.new("RGBA", (n * S, n * S), (0, 0, 0, 0))
+    draw_icon(img, 0, 0, n * S, TEAL_DARK, int(2.4 * S))
+    return img.resize((n, n), Image.LANCZOS)
+
+
+def report_pages_art():
+    save_png(report_list_title(), "bitmap", 113)
+    save_png(report_button_face(188, 36, "normal"), "bitmap", 216)
+    save_png(report_button_face(188, 36, "hover"), "bitmap", 217)
+    save_png(report_button_face(188, 36, "pressed"), "bitmap", 218)
+    save_png(report_tree_icon(), "icon", 121)
+    save_png(comparison_date_picture(), "bitmap", 220)
+    save_png(button_icon(icon_printer), "icon", 221)
+    save_png(button_icon(icon_save), "icon", 222)
+    save_png(button_icon(icon_back), "icon", 223)
+    save_png(report_button_face(65, 73, "normal", 10), "bitmap", 224)
+    save_png(report_button_face(65, 73, "hover", 10), "bitmap", 225)
+    save_png(report_button_face(65, 73, "pressed", 10), "bitmap", 226)
+
+
+# ---------------------------------------------------------------- backup and restore pictures
+
+def database_drum(d, cx, top, w, h, body, rim, line):
+    """A filled database drum: three stacked discs, centred at cx, from `top`, w wide and h high."""
+    eh = w * 0.30
+    left, right, bottom = cx - w / 2, cx + w / 2, top + h
+    d.rectangle([left, top + eh / 2, right, bottom - eh / 2], fill=body)
+    d.ellipse([left, bottom - eh, right, bottom], fill=body, outline=line, width=S)
+    d.rectangle([left + S, top + eh / 2, right - S, bottom - eh / 2], fill=body)
+    d.line([(left, top + eh / 2), (left, bottom - eh / 2)], fill=line, width=S)
+    d.line([(right, top + eh / 2), (right, bottom - eh / 2)], fill=line, width=S)
+    for k in (1, 2):
+        y = top + (h - eh) * k / 3
+        d.arc([left, y, right, y + eh], 0, 180, fill=rim, width=2 * S)
+    d.ellipse([left, top, right, top + eh], fill=mix(body, WHITE, 0.45), outline=line, width=S)
+
+
+def zip_box(d, cx, top, w, h):
+    """A closed archive box with a zipper down its front."""
+    left, right = cx - w / 2, cx + w / 2
+    lid = h * 0.26
+    d.rounded_rectangle([left, top + lid * 0.6, right, top + h], radius=4 * S, fill=(250, 236, 204),
+                        outline=(176, 132, 70), width=S)
+    d.rounded_rectangle([left - 3 * S, top, right + 3 * S, top + lid], radius=4 * S, fill=(242, 218, 170),
+                        outline=(176, 132, 70), width=S)
+    zx = cx
+    y = top + lid + 3 * S
+    k = 0
+    while y < top + h - 6 * S:
+        off = 3 * S if k % 2 else -3 * S
+        d.line([(zx, y), (zx + off, y)], fill=(120, 96, 60), width=2 * S)
+        y += 4 * S
+        k += 1
+    d.rounded_rectangle([zx - 4 * S, top + lid - 2 * S, zx + 4 * S, top + lid + 8 * S], radius=2 * S,
+                        fill=(150, 120, 80))
+
+
+def flow_arrow(d, cx, y0, y1, color):
+    """A broad arrow from y0 to y1 (pointing down when y1 > y0)."""
+    sign = 1 if y1 > y0 else -1
+    head = 14 * S
+    d.rectangle([cx - 6 * S, min(y0, y1 - sign * head), cx + 6 * S, max(y0, y1 - sign * head)], fill=color)
+    d.polygon([(cx - 16 * S, y1 - sign * head), (cx + 16 * S, y1 - sign * head), (cx, y1)], fill=color)
+
+
+def transfer_picture(restore):
+    """The picture at the left of the backup (database into a zip) and restore (zip into the database) dialogs."""
+    w, h = 120, 190
+    img = big(vgradient(w, h, WHITE, PALE2))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([S, S, (w - 1) * S - 1, (h - 1) * S - 1], radius=10 * S, outline=LINE, width=S)
+    cx = w * S / 2
+    drum = (TEAL, (170, 220, 228), TEAL_DARK)
+    if restore:
+        zip_box(d, cx, 18 * S, 64 * S, 50 * S)
+        flow_arrow(d, cx, 76 * S, 110 * S, MINT)
+        database_drum(d, cx, 116 * S, 62 * S, 58 * S, *drum)
+    else:
+        database_drum(d, cx, 14 * S, 62 * S, 58 * S, *drum)
+        flow_arrow(d, cx, 80 * S, 114 * S, MINT)
+        zip_box(d, cx, 122 * S, 64 * S, 50 * S)
+    return small(img, w, h)
+
+
+def backup_restore_art():
+    save_png(transfer_picture(False), "bitmap", 110)
+    save_png(transfer_picture(True), "bitmap", 114)
+
+
 def main():
     for i, (label, draw_icon) in enumerate(COMMANDS):
         save_png(command_button(label, draw_icon, False), "bitmap", 275 + i)
@@ -614,6 +864,9 @@ def main():
     save_gif(gif_pulse(), 148, 60)
     save_gif(gif_signal(), 149, 90)
     tick_sound(147)
+    backup_restore_art()
+    register_art()
+    report_pages_art()
 
 
 if __name__ == "__main__":

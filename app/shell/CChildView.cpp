@@ -1,5 +1,6 @@
 #include "app/shell/CChildView.h"
 
+#include "app/reports/GetAttach.h"
 #include "app/shell/CMainFrame.h"
 #include "platform/ui/Resources.h"
 
@@ -10,6 +11,23 @@ CChildView::CChildView(QWidget* parent)
 {
     // All four pages start hidden: the home screen.
     HideAllPages();
+
+    // The record page's buttons lead to the report and comparison pages and to the mail hand-off.
+    connect(&m_childList, &CChildList::reportReady, this, [this](int measId) {
+        m_childList.hide();
+        m_childReport.LoadReports(measId);
+        m_childReport.show();
+        m_childReport.update();
+    });
+    connect(&m_childList.m_tabPage1, &CTabPage1::compareRequested, this, [this](int newer, int older) {
+        m_childList.hide();
+        m_childPara.Compare(newer, older);
+    });
+    connect(&m_childList.m_tabPage1, &CTabPage1::mailRequested, this, [this](int measId) {
+        GetAttach mail(window());
+        mail.m_nMeasID = measId;
+        mail.exec();
+    });
 }
 
 void CChildView::HideAllPages()
