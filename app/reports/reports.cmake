@@ -1,8 +1,4 @@
 # The report engine: header, page fragments and files, value generation, the generation run.
-set(_reports_libs engine_catalogue engine_texts engine_shell_db engine_db engine_res engine_base)
-if(TARGET engine_body)
-  list(APPEND _reports_libs engine_body)
-endif()
 quillane_engine_part(engine_reports
   SOURCES
     FillFormat.cpp
@@ -12,4 +8,4 @@ quillane_engine_part(engine_reports
     ReportRun.cpp
     StandardBlocks.cpp
     ValueGeneration.cpp
-  LIBS ${_reports_libs})
+  LIBS engine_body engine_catalogue engine_texts engine_shell_db engine_db engine_res engine_base)

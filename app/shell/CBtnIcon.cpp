@@ -66,7 +66,8 @@ void CBtnIcon::DrawItem(QPainter& painter)
     if (!caption.isEmpty()) {
         painter.setPen(textColor);
         painter.setFont(font());
-        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+        // "&" marks a mnemonic, as in the dialog templates ("印刷(&P)").
+        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
     }
 }
 

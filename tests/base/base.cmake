@@ -1,3 +1,3 @@
 quillane_test(test_base
   SOURCES NumberFormatTest.cpp LcgTest.cpp UtfTest.cpp MessagesTest.cpp SettingsTest.cpp
-  LIBS engine_base engine_res)
+  LIBS quillane_engine)

@@ -1,6 +1,6 @@
 quillane_test(test_catalogue
   SOURCES CatalogueTest.cpp GradingTest.cpp VocabularyTest.cpp
-  LIBS engine_catalogue engine_base)
+  LIBS quillane_engine)
 
 # The committed generated source must match the item table it is made from.
 find_program(CATALOGUE_PYTHON python3)

@@ -1,6 +1,6 @@
 quillane_test(test_texts
   SOURCES ItemTextsTest.cpp
-  LIBS engine_texts engine_catalogue engine_base)
+  LIBS quillane_engine)
 
 # The committed generated descriptions must match the tables they are made from.
 find_program(TEXTS_PYTHON python3)

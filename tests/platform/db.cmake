@@ -3,4 +3,4 @@ quillane_test(test_db
     ${CMAKE_CURRENT_LIST_DIR}/DbVariantTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JetSqlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbConnectionTest.cpp
-  LIBS engine_db engine_base PkgConfig::SQLCIPHER)
+  LIBS quillane_engine PkgConfig::SQLCIPHER)

@@ -1,3 +1,3 @@
 quillane_test(test_pdf
   SOURCES PdfWriterTest.cpp PdfProbe.cpp
-  LIBS engine_pdf engine_base ZLIB::ZLIB Qt6::Gui)
+  LIBS quillane_engine)

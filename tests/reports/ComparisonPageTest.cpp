@@ -142,9 +142,7 @@ TEST_F(ComparisonPage, ShowsBothSidesAndActsOnBoth)
     EXPECT_EQ(AnswerDialogs([&] { print->click(); }), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("QPrintDialog")}));
     EXPECT_EQ(AnswerDialogs([&] { save->click(); }), (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QFileDialog")}));
 
-    const int before = ListPageRequests();
-    ui::FindControl<QPushButton>(&page, CChildPara::kBackId)->click();
-    EXPECT_EQ(ListPageRequests(), before + 1);
+    EXPECT_TRUE(BackGoesToTheListPage(ui::FindControl<QPushButton>(&page, CChildPara::kBackId)));
 }
 
 } // namespace

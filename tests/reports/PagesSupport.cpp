@@ -1,12 +1,14 @@
 #include "tests/reports/PagesSupport.h"
 
 #include "app/reports/ReportRun.h"
+#include "app/shell/CMainFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
 #include "tests/platform/WebTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,19 +20,16 @@
 #include <ctime>
 
 namespace {
-int g_listPageRequests = 0;
 constexpr std::time_t kNow = 1749988800; // 2025-06-15 12:00:00 UTC
 } // namespace
 
-// The frame's page switching, which the pages call for their back buttons.
-void ShowListPage()
+bool BackGoesToTheListPage(QAbstractButton* back)
 {
-    ++g_listPageRequests;
-}
-
-int ListPageRequests()
-{
-    return g_listPageRequests;
+    // The back buttons switch the frame's pages: a frame of our own shows where they go.
+    CMainFrame frame;
+    frame.m_wndView.m_childList.hide();
+    back->click();
+    return frame.m_wndView.m_childList.isVisibleTo(&frame);
 }
 
 PagesFolder::PagesFolder()

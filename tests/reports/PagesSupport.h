@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 
+class QAbstractButton;
 class QWidget;
 
 // How often the pages asked the frame for the list page.
-int ListPageRequests();
+// True when pressing `back` shows the frame's list page.
+bool BackGoesToTheListPage(QAbstractButton* back);
 
 // A data folder made the current folder, the clock fixed and messages
 // recorded; Measure() adds an examinee with one measurement and runs the

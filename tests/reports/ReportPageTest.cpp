@@ -105,9 +105,7 @@ TEST_F(ReportPage, ListsTheShownReportsAndNavigatesToTheirFiles)
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("CFullPage")});
     EXPECT_EQ(opened.toString(), PageAddress("Temp/Result99.htm"));
 
-    const int before = ListPageRequests();
-    Button(page, CChildReport::kBackId)->click();
-    EXPECT_EQ(ListPageRequests(), before + 1);
+    EXPECT_TRUE(BackGoesToTheListPage(Button(page, CChildReport::kBackId)));
     EXPECT_TRUE(PagesFolder::Messages().empty());
 }
 

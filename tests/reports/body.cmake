@@ -1,3 +1,3 @@
 quillane_test(test_body
   SOURCES BodyCompositionValuesTest.cpp BodyCompositionPageTest.cpp BodyCompositionTableTest.cpp
-  LIBS engine_body engine_reports engine_texts engine_catalogue engine_shell_db engine_db engine_res engine_base)
+  LIBS quillane_engine)
