@@ -6,13 +6,12 @@ The generated source is committed; the build does not run this script.
   tools/gen_catalogue.py --check   exit 1 if the committed source is out of date
 """
 import math
-import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+from generated_source import ROOT, SYSTEMS, TableError, c_string, write_or_check
+
 TABLE = ROOT / 'app/catalogue/data/items.tsv'
 OUTPUT = ROOT / 'app/catalogue/CatalogueData.cpp'
-SYSTEMS = 40
 TEXT_SYSTEM = 8  # the system with fixed texts in place of range records
 
 # Order of the limits that each grading mode requires.
@@ -23,16 +22,6 @@ ORDER = {
     3: ('limit1', 'low', 'high', 'limit2'),
 }
 FIELDS = ('low', 'high', 'limit1', 'limit2')
-
-
-class TableError(Exception):
-    pass
-
-
-def c_string(text):
-    if any(ord(c) < 0x20 for c in text):
-        raise TableError('control character in %r' % text)
-    return '"%s"' % text.replace('\\', '\\\\').replace('"', '\\"')
 
 
 def read_table(path):
@@ -137,15 +126,7 @@ def main(argv):
     if len(systems[TEXT_SYSTEM]) != 4:
         print('gen_catalogue: system %d must have 4 items' % TEXT_SYSTEM, file=sys.stderr)
         return 2
-    text = generate(systems)
-    if argv[1:] == ['--check']:
-        current = OUTPUT.read_text(encoding='utf-8') if OUTPUT.exists() else ''
-        if current != text:
-            print('gen_catalogue: %s is out of date' % OUTPUT, file=sys.stderr)
-            return 1
-        return 0
-    OUTPUT.write_text(text, encoding='utf-8', newline='\n')
-    return 0
+    return write_or_check('gen_catalogue', OUTPUT, generate(systems), argv[1:] == ['--check'])
 
 
 if __name__ == '__main__':

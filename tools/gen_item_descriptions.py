@@ -11,24 +11,13 @@ The generated source is committed; the build does not run this script.
   tools/gen_item_descriptions.py --partial   allow systems without any description
                                              (null in the generated table)
 """
-import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+from generated_source import ROOT, SYSTEMS, TableError, c_string, write_or_check
+
 TEXTS = ROOT / 'app/catalogue/texts'
 ITEMS = ROOT / 'app/catalogue/data/items.tsv'
 OUTPUT = ROOT / 'app/catalogue/ItemDescriptions.cpp'
-SYSTEMS = 40
-
-
-class TableError(Exception):
-    pass
-
-
-def c_string(text):
-    if any(ord(c) < 0x20 for c in text):
-        raise TableError('control character in %r' % text)
-    return '"%s"' % text.replace('\\', '\\\\').replace('"', '\\"')
 
 
 def item_counts():
@@ -107,15 +96,7 @@ def main(argv):
     except (TableError, OSError, ValueError) as error:
         print('gen_item_descriptions: %s' % error, file=sys.stderr)
         return 2
-    text = generate(systems)
-    if '--check' in options:
-        current = OUTPUT.read_text(encoding='utf-8') if OUTPUT.exists() else ''
-        if current != text:
-            print('gen_item_descriptions: %s is out of date' % OUTPUT, file=sys.stderr)
-            return 1
-        return 0
-    OUTPUT.write_text(text, encoding='utf-8', newline='\n')
-    return 0
+    return write_or_check('gen_item_descriptions', OUTPUT, generate(systems), '--check' in options)
 
 
 if __name__ == '__main__':

@@ -252,7 +252,8 @@ std::optional<int> CChildTest::StoreMeasurement()
     const db::Variant height = db.m_pRecordset->GetCollect("Height");
     const db::Variant weight = db.m_pRecordset->GetCollect("Weight");
     db.m_pRecordset->Close();
-    if (!db.OpenRecordset("SELECT * FROM MeasData"))
+    // No rows are read: the recordset only carries the table's columns for the new row.
+    if (!db.OpenRecordset("SELECT * FROM MeasData WHERE 1=0"))
         return std::nullopt;
 
     // One moment gives the row's date and the seed of its numbers.

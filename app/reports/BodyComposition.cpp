@@ -13,7 +13,8 @@
 namespace {
 
 const char* const kOwnRowSql = "select * from ReportValue99 where MeasID=?";
-const char* const kAddRowSql = "select * from ReportValue99";
+// No rows are read: the recordset only carries the table's columns for the new row.
+const char* const kAddRowSql = "select * from ReportValue99 where 1=0";
 const char* const kLatestRowSql = "select top 1 rv.* from ReportValue99 rv left join MeasData md on "
                                   "rv.MeasID=md.MeasID where md.ExamerID=? order by rv.MeasID desc";
 

@@ -93,8 +93,8 @@ int CChildPara::ShowMeasurement(int measId, int side)
 {
     std::optional<std::string> date;
     const int result = WriteComparisonFile(measId, side, m_header, date);
-    if (date)
-        (side == 1 ? m_date1 : m_date2)->setText(QString::fromStdString(*date));
+    // A side whose date was not read shows none, not the date of an earlier comparison.
+    (side == 1 ? m_date1 : m_date2)->setText(date ? QString::fromStdString(*date) : QString());
     return result;
 }
 

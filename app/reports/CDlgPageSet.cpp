@@ -1,13 +1,12 @@
 #include "app/reports/CDlgPageSet.h"
 
 #include "app/reports/DialogUnits.h"
+#include "app/reports/SettingsDialogs.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Settings.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Resources.h"
 #include "platform/web/PageSetup.h"
 
 #include <QButtonGroup>
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr int kDialogIcon = 106;
 const QString kAlignCode = QStringLiteral("&b");
 
 QRadioButton* MakeRadio(QDialog* dialog, QButtonGroup* group, int id, const char* caption, const QRect& rect)
@@ -90,12 +88,7 @@ CDlgPageSet::CDlgPageSet(QWidget* parent) : QDialog(parent)
 
 void CDlgPageSet::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral("ページヘッダー並びにフッターの設定"));
-    setFont(ui::DialogFont());
-    const QIcon icon = ui::LoadIcon(kDialogIcon);
-    if (!icon.isNull())
-        setWindowIcon(icon);
-    setFixedSize(dlu::Size(247, 150));
+    settingsdialog::SetUp(*this, QStringLiteral("ページヘッダー並びにフッターの設定"), 247, 150);
 
     (new QGroupBox(QStringLiteral("ページヘッダー並びにフッターの設定"), this))->setGeometry(dlu::Rect(11, 10, 223, 110));
     (new QGroupBox(this))->setGeometry(dlu::Rect(25, 20, 196, 43));
@@ -169,7 +162,9 @@ void CDlgPageSet::OnBnClickedOk()
         db.m_pRecordset->PutCollect("PageFoot", db::Variant::Text(footer));
         db.m_pRecordset->Update();
     } catch (const db::Error& e) {
+        // Nothing was stored: the settings file keeps agreeing with the database.
         base::ShowMessage(e.Description());
+        return;
     }
     db.m_pRecordset->Close();
 

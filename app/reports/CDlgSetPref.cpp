@@ -1,12 +1,11 @@
 #include "app/reports/CDlgSetPref.h"
 
 #include "app/reports/DialogUnits.h"
+#include "app/reports/SettingsDialogs.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Resources.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -18,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kDialogIcon = 106;
 
 QRadioButton* MakeRadio(QDialog* dialog, int id, const char* caption, const QRect& rect)
 {
@@ -38,12 +35,7 @@ CDlgSetPref::CDlgSetPref(QWidget* parent) : QDialog(parent)
 
 void CDlgSetPref::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral("設定"));
-    setFont(ui::DialogFont());
-    const QIcon icon = ui::LoadIcon(kDialogIcon);
-    if (!icon.isNull())
-        setWindowIcon(icon);
-    setFixedSize(dlu::Size(231, 154));
+    settingsdialog::SetUp(*this, QStringLiteral("設定"), 231, 154);
 
     (new QGroupBox(QStringLiteral("設定"), this))->setGeometry(dlu::Rect(13, 8, 203, 114));
 

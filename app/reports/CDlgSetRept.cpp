@@ -1,11 +1,10 @@
 #include "app/reports/CDlgSetRept.h"
 
 #include "app/reports/DialogUnits.h"
+#include "app/reports/SettingsDialogs.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
-#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
@@ -24,7 +23,8 @@
 
 namespace {
 
-constexpr int kDialogIcon = 106;
+using settingsdialog::CellText;
+
 constexpr int kIdsNumber = 61248;     // "番号"
 constexpr int kIdsReportName = 61249; // "レポート名"
 constexpr int kIdsChosen = 61250;     // "選択"
@@ -89,12 +89,6 @@ void ToggleTick(QTableWidget* list, int row, int column)
         item->setText(item->text() == kShown ? kHidden : kShown);
 }
 
-QString CellText(const QTableWidget* list, int row, int column)
-{
-    const QTableWidgetItem* item = list->item(row, column);
-    return item ? item->text() : QString();
-}
-
 } // namespace
 
 CDlgSetRept::CDlgSetRept(QWidget* parent) : QDialog(parent)
@@ -104,25 +98,9 @@ CDlgSetRept::CDlgSetRept(QWidget* parent) : QDialog(parent)
 
 QTableWidget* CDlgSetRept::MakeList(int id, int x, int y, int width, int height)
 {
-    auto* list = new QTableWidget(0, 4, this);
-    ui::SetControlId(list, id);
-    list->setGeometry(dlu::Rect(x, y, width, height));
-    list->setHorizontalHeaderLabels(
-        {ui::LoadText(kIdsNumber), ui::LoadText(kIdsReportName), ui::LoadText(kIdsChosen), QString()});
-    list->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    list->horizontalHeader()->setHighlightSections(false);
-    list->horizontalHeader()->setStretchLastSection(false);
-    list->setColumnWidth(kNumberColumn, 50);
-    list->setColumnWidth(kNameColumn, 152);
-    list->setColumnWidth(kTickColumn, 60);
-    list->setColumnHidden(kReportNoColumn, true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const QStringList headers{ui::LoadText(kIdsNumber), ui::LoadText(kIdsReportName), ui::LoadText(kIdsChosen)};
+    QTableWidget* list = settingsdialog::MakeList(this, id, dlu::Rect(x, y, width, height), headers, {50, 152, 60});
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setShowGrid(true);
     list->setWordWrap(false);
     list->setItemDelegate(new TickListDelegate(list));
     return list;
@@ -130,12 +108,7 @@ QTableWidget* CDlgSetRept::MakeList(int id, int x, int y, int width, int height)
 
 void CDlgSetRept::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral("レポート設定の表示"));
-    setFont(ui::DialogFont());
-    const QIcon icon = ui::LoadIcon(kDialogIcon);
-    if (!icon.isNull())
-        setWindowIcon(icon);
-    setFixedSize(dlu::Size(560, 288));
+    settingsdialog::SetUp(*this, QStringLiteral("レポート設定の表示"), 560, 288);
 
     const struct {
         const char* title;
@@ -185,25 +158,12 @@ int CDlgSetRept::LoadLists()
     for (const auto& [list, kind] : lists) {
         const std::string sql =
             std::string("SELECT * FROM ReportList WHERE ") + kind->condition + " or Sex='P' ORDER BY ShowOrder ASC";
-        if (!db.OpenRecordset(sql))
+        const bool filled = settingsdialog::FillList(db, sql, list, [kind](db::Recordset& rs) {
+            const QString name = QString::fromStdString(rs.GetCollect("ReportName").ToString());
+            return std::pair{name, rs.GetCollect(kind->column).ToBool() ? kShown : kHidden};
+        });
+        if (!filled)
             return 0;
-        db::Recordset& rs = *db.m_pRecordset;
-        try {
-            for (int n = 0; !rs.IsEOF(); ++n, rs.MoveNext()) {
-                const QString name = QString::fromStdString(rs.GetCollect("ReportName").ToString());
-                const bool shown = rs.GetCollect(kind->column).ToBool();
-                const QString reportNo = QString::fromStdString(rs.GetCollect("ReportNo").ToString());
-                list->insertRow(n);
-                list->setItem(n, kNumberColumn, new QTableWidgetItem(QString::number(n + 1)));
-                list->setItem(n, kNameColumn, new QTableWidgetItem(name));
-                list->setItem(n, kTickColumn, new QTableWidgetItem(shown ? kShown : kHidden));
-                list->setItem(n, kReportNoColumn, new QTableWidgetItem(reportNo));
-            }
-        } catch (const db::Error& e) {
-            base::ShowMessage(e.Description());
-            return 0;
-        }
-        rs.Close();
     }
     return 1;
 }

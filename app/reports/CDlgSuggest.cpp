@@ -1,11 +1,11 @@
 #include "app/reports/CDlgSuggest.h"
 
 #include "app/reports/DialogUnits.h"
+#include "app/reports/SettingsDialogs.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Resources.h"
 
 #include <QFocusEvent>
@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kDialogIcon = 106;
+using settingsdialog::CellText;
+
 constexpr int kIdsSystem = 61240; // "システム"
 constexpr int kIdsAdvice = 61241; // "専門家のアドバイス"
 constexpr int kRowHeight = 50;
@@ -49,12 +50,6 @@ public:
     }
 };
 
-QString CellText(const QTableWidget* list, int row, int column)
-{
-    const QTableWidgetItem* item = list->item(row, column);
-    return item ? item->text() : QString();
-}
-
 } // namespace
 
 CDlgSuggest::CDlgSuggest(QWidget* parent) : QDialog(parent)
@@ -64,37 +59,17 @@ CDlgSuggest::CDlgSuggest(QWidget* parent) : QDialog(parent)
 
 QTableWidget* CDlgSuggest::MakeList(int id, const QRect& rect)
 {
-    auto* list = new QTableWidget(0, 4, this);
-    ui::SetControlId(list, id);
-    list->setGeometry(rect);
-    list->setHorizontalHeaderLabels({QString(), ui::LoadText(kIdsSystem), ui::LoadText(kIdsAdvice), QString()});
-    list->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    list->horizontalHeader()->setHighlightSections(false);
-    list->horizontalHeader()->setStretchLastSection(false);
-    list->setColumnWidth(kNumberColumn, 40);
-    list->setColumnWidth(kSystemColumn, 180);
-    list->setColumnWidth(kAdviceColumn, 500);
-    list->setColumnHidden(kReportNoColumn, true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QTableWidget* list = settingsdialog::MakeList(this, id, rect, {QString(), ui::LoadText(kIdsSystem), ui::LoadText(kIdsAdvice)},
+                                            {40, 180, 500});
     list->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setShowGrid(true);
     list->setItemDelegate(new AdviceListDelegate(list));
     return list;
 }
 
 void CDlgSuggest::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral("専門家のアドバイスを編集"));
-    setFont(ui::DialogFont());
-    const QIcon icon = ui::LoadIcon(kDialogIcon);
-    if (!icon.isNull())
-        setWindowIcon(icon);
-    setFixedSize(dlu::Size(533, 300));
+    settingsdialog::SetUp(*this, QStringLiteral("専門家のアドバイスを編集"), 533, 300);
 
     (new QGroupBox(QStringLiteral("隠された問題について"), this))->setGeometry(dlu::Rect(11, 5, 440, 140));
     (new QGroupBox(QStringLiteral("健康動向の問題について"), this))->setGeometry(dlu::Rect(11, 153, 440, 140));
@@ -140,25 +115,12 @@ int CDlgSuggest::LoadAdvice()
         {m_listTrend, "SELECT * FROM Product WHERE Type='B' ORDER BY ReportNo"},
     };
     for (const auto& [list, sql] : lists) {
-        if (!db.OpenRecordset(sql))
+        const bool filled = settingsdialog::FillList(db, sql, list, [](db::Recordset& rs) {
+            const QString system = QString::fromStdString(rs.GetCollect("System").ToString());
+            return std::pair{system, QString::fromStdString(rs.GetCollect("Suggest").ToString())};
+        });
+        if (!filled)
             return 0;
-        db::Recordset& rs = *db.m_pRecordset;
-        try {
-            for (int n = 0; !rs.IsEOF(); ++n, rs.MoveNext()) {
-                const QString system = QString::fromStdString(rs.GetCollect("System").ToString());
-                const QString advice = QString::fromStdString(rs.GetCollect("Suggest").ToString());
-                const QString reportNo = QString::fromStdString(rs.GetCollect("ReportNo").ToString());
-                list->insertRow(n);
-                list->setItem(n, kNumberColumn, new QTableWidgetItem(QString::number(n + 1)));
-                list->setItem(n, kSystemColumn, new QTableWidgetItem(system));
-                list->setItem(n, kAdviceColumn, new QTableWidgetItem(advice));
-                list->setItem(n, kReportNoColumn, new QTableWidgetItem(reportNo));
-            }
-        } catch (const db::Error& e) {
-            base::ShowMessage(e.Description());
-            return 0;
-        }
-        rs.Close();
     }
     return 1;
 }

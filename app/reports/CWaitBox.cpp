@@ -15,10 +15,16 @@ int DluX(int units) { return units * 7 / 4; }
 int DluY(int units) { return units * 13 / 8; }
 } // namespace
 
-CWaitBox::CWaitBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+CWaitBox::CWaitBox(QWidget* parent)
+    : CWaitBox(parent, QSize(DluX(247), DluY(37)), QRect(DluX(21), DluY(13) - 3, DluX(215), DluY(8) + 6), kTextId)
+{
+}
+
+CWaitBox::CWaitBox(QWidget* parent, QSize size, QRect textRect, int textId)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setFont(ui::DialogFont());
-    setFixedSize(DluX(247), DluY(37));
+    setFixedSize(size);
     // No caption: a raised frame stands for the modal border.
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Raised);
@@ -26,8 +32,8 @@ CWaitBox::CWaitBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     frame->setGeometry(rect());
 
     auto* text = new QLabel(QStringLiteral("処理中です。お待ちください...."), this);
-    ui::SetControlId(text, kTextId);
-    text->setGeometry(DluX(21), DluY(13) - 3, DluX(215), DluY(8) + 6);
+    ui::SetControlId(text, textId);
+    text->setGeometry(textRect);
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 class QTimer;
 
@@ -19,6 +21,10 @@ public slots:
     void reject() override;
 
 protected:
+    // A box of another size: the frame fills `size`; the text stands at
+    // `textRect` under the control number `textId`.
+    CWaitBox(QWidget* parent, QSize size, QRect textRect, int textId);
+
     // Callable from any thread: after `periodMs` OnTimer(id) runs on the GUI thread.
     void PostTimer(int id, int periodMs);
     // The timer went off; the timer is stopped before this runs.

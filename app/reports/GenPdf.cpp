@@ -2,6 +2,7 @@
 
 #include "app/catalogue/Vocabulary.h"
 #include "app/reports/BodyComposition.h"
+#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr const char* kDatabase = "Data.dll";
+constexpr int kPdfNotWritten = 62142;
 constexpr double kPageWidth = 595.0;
 constexpr double kPageHeight = 842.0;
 
@@ -285,7 +287,10 @@ bool GenPdf::GeneratePdf()
         CloseDocument(pdf);
         return true;
     } catch (const pdf::PdfError&) {
-        return false; // the writer's failures end the document without a message
+        // The writer's failures (a page that cannot be laid out, a write or
+        // commit that failed) leave no file: the operator must hear of it.
+        base::ShowMessage(res::LoadString(kPdfNotWritten));
+        return false;
     } catch (const db::Error& e) {
         base::ShowMessage(e.Description());
         return false;

@@ -63,8 +63,12 @@ void GetAttach::OnTimer(int id)
         QDialog::done(QDialog::Rejected);
         return;
     }
-    SavePdfAs();
-    // The mail opens whether or not a PDF was saved.
+    // The mail opens without a PDF when none was asked for, but not when the
+    // PDF asked for could not be written (the failure was shown).
+    if (!SavePdfAs()) {
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
     const QUrl url = MailtoUrl(ExamineeEmail(m_nMeasID), res::LoadString(kSubjectText));
     if (Opener())
         Opener()(url);
@@ -73,15 +77,16 @@ void GetAttach::OnTimer(int id)
     QDialog::done(QDialog::Accepted);
 }
 
-void GetAttach::SavePdfAs()
+bool GetAttach::SavePdfAs()
 {
     const QString chosen = ChooseReportSavePath(this, QStringLiteral("pdf"), ui::LoadText(kReportText));
     if (chosen.isEmpty())
-        return;
+        return true;
     CGenPdfDlg pdf;
     pdf.m_nMeasID = m_nMeasID;
     pdf.m_strPath = WithPdfExtension(chosen).toStdString();
     pdf.exec();
+    return pdf.Generated();
 }
 
 QUrl GetAttach::MailtoUrl(const std::string& address, const std::string& subject)

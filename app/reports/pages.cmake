@@ -12,9 +12,8 @@ if(QUILLANE_GUI)
       CChildPara.cpp
       CChildReport.cpp
       CGenPdfDlg.cpp
-      CWaitBox.cpp
       GetAttach.cpp
       ReportSaveDialog.cpp
-    LIBS engine_report_pages engine_genpdf engine_backup widgets_reports_web widgets_web widgets_ui
+    LIBS engine_report_pages engine_genpdf engine_backup widgets_progress widgets_reports_web widgets_web widgets_ui
          Qt6::WebEngineWidgets Qt6::Widgets)
 endif()

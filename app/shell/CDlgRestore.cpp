@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -208,8 +207,7 @@ void CDlgRestore::Stop()
 
 void CDlgRestore::RemoveTempFile() const
 {
-    std::error_code ec;
-    std::filesystem::remove(m_strTempFile, ec);
+    RemoveRestoreTempFile(m_strTempFile);
 }
 
 void CDlgRestore::reject()

@@ -4,17 +4,14 @@
 #include "app/reports/CDlgSetPref.h"
 #include "app/reports/CDlgSetRept.h"
 #include "app/reports/DialogUnits.h"
+#include "app/reports/SettingsDialogs.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Resources.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QWindow>
 
 namespace {
-
-constexpr int kDialogIcon = 106;
 
 // Runs a settings dialog owned by the hub (it has no parent of its own), so
 // that window managers keep it above the hub rather than beside it.
@@ -43,12 +40,7 @@ CDlgSetting::CDlgSetting(QWidget* parent) : QDialog(parent)
 
 void CDlgSetting::OnInitDialog()
 {
-    setWindowTitle(QStringLiteral("設定"));
-    setFont(ui::DialogFont());
-    const QIcon icon = ui::LoadIcon(kDialogIcon);
-    if (!icon.isNull())
-        setWindowIcon(icon);
-    setFixedSize(dlu::Size(168, 118));
+    settingsdialog::SetUp(*this, QStringLiteral("設定"), 168, 118);
 
     (new QGroupBox(this))->setGeometry(dlu::Rect(9, 5, 150, 82));
     QPushButton* report = MakeButton(this, 1106, "レポート設定の表示", dlu::Rect(24, 17, 120, 16));

@@ -4,7 +4,6 @@
 #include "app/shell/ExamineeRules.h"
 #include "app/reports/OleDate.h"
 #include "platform/base/Clock.h"
-#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -325,20 +324,7 @@ void CEditClient::OnBnClickedOk()
     }
     const std::string weightWord = ClassifyStandardWeight(height, weight, male);
 
-    const bool adding = m_nExamerID == 0;
-    CAdoDatabase db;
-    if (!db.Open("Data.dll"))
-        return;
-    const bool opened = adding ? db.OpenRecordset("SELECT * FROM Examer")
-                               : db.OpenRecordset("SELECT * FROM Examer WHERE ExamerID=?", {Int(m_nExamerID)});
-    if (!opened)
-        return;
-
-    db::Recordset& rs = *db.m_pRecordset;
-    bool written = false;
-    try {
-        if (adding)
-            rs.AddNew();
+    const bool saved = SaveRegisterRow("Examer", "ExamerID", m_nExamerID, [&](db::Recordset& rs) {
         const QTime t = m_birthTime;
         const double birthday =
             db::OleDateFromParts({birth.year(), birth.month(), birth.day(), t.hour(), t.minute(), t.second()});
@@ -356,18 +342,8 @@ void CEditClient::OnBnClickedOk()
         rs.PutCollect("BzY", Int(birth.year()));
         rs.PutCollect("BzM", Int(birth.month()));
         rs.PutCollect("BzHW", db::Variant::Text(heightCode));
-        rs.Update();
-        written = true;
-    } catch (const db::Error& e) {
-        base::ShowMessage(e.Description());
-    }
-    rs.Close();
-
-    // A failed insert made no row: there is no identity to read.
-    if (adding && written && db.OpenRecordset("select @@IDENTITY as ExamerID")) {
-        if (!rs.IsEOF())
-            m_nExamerID = static_cast<int>(rs.GetCollect("ExamerID").ToInt());
-        rs.Close();
-    }
+    });
+    if (!saved)
+        return;
     accept();
 }

@@ -1,7 +1,7 @@
 #include "app/shell/CEditGroup.h"
 
 #include "app/shell/CAdoDatabase.h"
-#include "platform/db/Error.h"
+#include "app/shell/ExamineeRules.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -88,35 +88,11 @@ void CEditGroup::OnBnClickedOk()
         return;
     }
 
-    const bool adding = m_nGroupID == 0;
-    CAdoDatabase db;
-    if (!db.Open("Data.dll"))
-        return;
-    const bool opened = adding ? db.OpenRecordset("SELECT * FROM GroupList")
-                               : db.OpenRecordset("SELECT * FROM GroupList WHERE GroupID=?",
-                                                  {db::Variant::Integer(m_nGroupID)});
-    if (!opened)
-        return;
-
-    db::Recordset& rs = *db.m_pRecordset;
-    bool written = false;
-    try {
-        if (adding)
-            rs.AddNew();
+    const bool saved = SaveRegisterRow("GroupList", "GroupID", m_nGroupID, [&](db::Recordset& rs) {
         rs.PutCollect("Name", db::Variant::Text(m_strName.toStdString()));
         rs.PutCollect("Description", db::Variant::Text(description.toStdString()));
-        rs.Update();
-        written = true;
-    } catch (const db::Error& e) {
-        base::ShowMessage(e.Description());
-    }
-    rs.Close();
-
-    // A failed insert made no row: there is no identity to read.
-    if (adding && written && db.OpenRecordset("select @@IDENTITY as GroupID")) {
-        if (!rs.IsEOF())
-            m_nGroupID = static_cast<int>(rs.GetCollect("GroupID").ToInt());
-        rs.Close();
-    }
+    });
+    if (!saved)
+        return;
     accept();
 }

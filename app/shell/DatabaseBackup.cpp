@@ -3,10 +3,15 @@
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/ZipArchive.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 bool BackupDatabaseZip(const std::string& zipPath)
@@ -16,24 +21,88 @@ bool BackupDatabaseZip(const std::string& zipPath)
     CAdoDatabase lock(true);
     if (!lock.Open(kDatabaseFileName))
         return false;
-    sqlite3* handle = lock.m_pConnection->Handle();
-    if (sqlite3_exec(handle, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    db::Connection& connection = *lock.m_pConnection;
+    if (sqlite3_exec(connection.Handle(), "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
         return false;
-    const bool written = WriteZipArchive(zipPath, {{kDatabaseFileName, kDatabaseFileName}});
+    // The file is read through the connection's own descriptor: opening and
+    // closing another one would drop this process's locks on the file, the
+    // one held here included, and let a writer in half-way through the copy.
+    ZipSource source{kDatabaseFileName, {}};
+    try {
+        source.size = connection.FileSize();
+    } catch (const db::Error&) {
+        return false;
+    }
+    source.read = [&connection](std::uint64_t offset, char* buffer, std::size_t size) {
+        return connection.ReadFile(offset, buffer, size);
+    };
+    const bool written = WriteZipArchive(zipPath, {source});
     lock.Close(); // ends the transaction
     return written;
 }
 
+namespace {
+
+constexpr const char* kRestoreFileName = "data8FF7.tmp";
+
+// The folders RestoreTempFilePath made and that are still there: only these
+// are ever removed with their file.
+std::mutex& RestoreFoldersMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& RestoreFolders()
+{
+    static std::set<std::string> folders;
+    return folders;
+}
+
+bool IsRestoreFolder(const std::string& folder)
+{
+    const std::lock_guard<std::mutex> guard(RestoreFoldersMutex());
+    return RestoreFolders().count(folder) != 0;
+}
+
+} // namespace
+
 bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target, std::uint64_t maxBytes)
 {
-    return ExtractFirstEntry(zipPath, kDatabaseFileName, target, maxBytes);
+    if (ExtractFirstEntry(zipPath, kDatabaseFileName, target, maxBytes))
+        return true;
+    if (IsRestoreFolder(std::filesystem::path(target).parent_path().string()))
+        RemoveRestoreTempFile(target);
+    return false;
 }
 
 std::string RestoreTempFilePath()
 {
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec)
-        folder = "/tmp";
-    return (folder / "data8FF7.tmp").string();
+        base = "/tmp";
+    // mkdtemp makes the folder with a name no one else has, readable by its owner only.
+    std::string pattern = (base / "quillane-restore-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    {
+        const std::lock_guard<std::mutex> guard(RestoreFoldersMutex());
+        RestoreFolders().insert(pattern);
+    }
+    return (std::filesystem::path(pattern) / kRestoreFileName).string();
+}
+
+void RemoveRestoreTempFile(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::lock_guard<std::mutex> guard(RestoreFoldersMutex());
+    if (RestoreFolders().count(folder) != 0) {
+        // Ours alone: whatever else the restore left in it goes too.
+        std::filesystem::remove_all(folder, ec);
+        RestoreFolders().erase(folder);
+    }
 }

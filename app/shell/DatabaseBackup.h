@@ -19,10 +19,18 @@ bool BackupDatabaseZip(const std::string& zipPath);
 
 // Extracts the database of a backup archive into target (a temporary file):
 // true when the archive's first entry is named "Data.dll" exactly and was
-// written whole with a matching checksum. The current database is never touched.
+// written whole with a matching checksum. The current database is never
+// touched. On failure target is left as it was, except that a target given
+// by RestoreTempFilePath goes, its folder with it.
 bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target,
                         std::uint64_t maxBytes = kMaxRestoreBytes);
 
-// Where a restore extracts the backup's database: "data8FF7.tmp" in the
-// system's temporary folder.
+// Where a restore extracts the backup's database: "data8FF7.tmp" in a new
+// folder of its own (a unique name, open to its owner only) in the system's
+// temporary folder, made by this call, so that restores of two users or two
+// instances never meet. Empty when the folder cannot be made.
 std::string RestoreTempFilePath();
+
+// Deletes the file, and when RestoreTempFilePath gave it, the folder made for
+// it with everything in it; any other folder stays.
+void RemoveRestoreTempFile(const std::string& path);

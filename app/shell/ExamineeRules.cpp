@@ -2,7 +2,10 @@
 
 #include "app/reports/OleDate.h"
 #include "app/res/StringTable.h"
+#include "app/shell/CAdoDatabase.h"
+#include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/db/Error.h"
 
 #include <climits>
 #include <cstdint>
@@ -86,4 +89,40 @@ std::string FormatTimeValue(const db::Variant& value)
     if (!p)
         return {};
     return base::FormatPadded(p->hour, 2) + ":" + base::FormatPadded(p->minute, 2) + ":" + base::FormatPadded(p->second, 2);
+}
+
+bool SaveRegisterRow(const std::string& table, const std::string& idColumn, int& id,
+                     const std::function<void(db::Recordset&)>& put)
+{
+    const bool adding = id == 0;
+    CAdoDatabase db;
+    if (!db.Open("Data.dll"))
+        return false;
+    // A new row needs the table's columns, not its rows.
+    const bool opened = adding ? db.OpenRecordset("SELECT * FROM " + table + " WHERE 1=0")
+                               : db.OpenRecordset("SELECT * FROM " + table + " WHERE " + idColumn + "=?",
+                                                  {db::Variant::Integer(id)});
+    if (!opened)
+        return false;
+
+    db::Recordset& rs = *db.m_pRecordset;
+    bool written = false;
+    try {
+        if (adding)
+            rs.AddNew();
+        put(rs);
+        rs.Update();
+        written = true;
+    } catch (const db::Error& e) {
+        base::ShowMessage(e.Description());
+    }
+    rs.Close();
+
+    // A failed insert made no row: there is no identity to read.
+    if (adding && written && db.OpenRecordset("select @@IDENTITY as " + idColumn)) {
+        if (!rs.IsEOF())
+            id = static_cast<int>(rs.GetCollect(idColumn).ToInt());
+        rs.Close();
+    }
+    return written;
 }

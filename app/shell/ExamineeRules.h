@@ -1,10 +1,16 @@
 #pragma once
 #include "platform/db/Variant.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-// Rules and formats of the examinee register, free of widgets.
+namespace db {
+class Recordset;
+}
+
+// Rules and formats of the examinee register, and how its editors write a
+// row, free of widgets.
 
 // Height class code of a height in whole centimetres: "ZP", "QP", "BZ", "QS" or "ZS".
 std::string ClassifyHeightCode(int height, bool male);
@@ -23,3 +29,12 @@ int ReadLeadingInt(std::string_view text);
 std::string FormatDateValue(const db::Variant& value, char separator);
 // The time of day of a date value, "10:05:30"; empty as above.
 std::string FormatTimeValue(const db::Variant& value);
+
+// Writes one row of a register table ("GroupList", "Examer") through its
+// recordset, as the editors save: a new row when `id` is 0, else the row
+// whose `idColumn` is `id`; `put` sets the columns. A new row's identity goes
+// into `id`. False when the database or the table cannot be opened, or when
+// the write fails (shown; a new row then leaves `id` 0), so the editor stays
+// open with what was typed instead of showing a change that was never stored.
+bool SaveRegisterRow(const std::string& table, const std::string& idColumn, int& id,
+                     const std::function<void(db::Recordset&)>& put);

@@ -5,9 +5,6 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/db/Error.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
 
 constexpr int kSystemTables = 40;
@@ -171,7 +168,6 @@ bool RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameNam
                 dest.RollbackTrans();
         }
     } // every connection is closed before the file goes
-    std::error_code ec;
-    std::filesystem::remove(tempFile, ec);
+    RemoveRestoreTempFile(tempFile);
     return merged;
 }

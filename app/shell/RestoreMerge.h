@@ -12,5 +12,5 @@
 // All of it is one transaction: true when it was committed, false when nothing
 // changed (the backup or the database could not be opened, or a row could not
 // be written). The databases are opened quietly. tempFile is deleted in
-// every case.
+// every case, with the folder RestoreTempFilePath made for it.
 bool RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName);

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -92,8 +94,54 @@ private:
     bool committed_ = false;
 };
 
+// Reads the next piece of an entry's data into `piece`: the count of bytes
+// read, 0 at the end; nullopt when a read failed.
+using PieceReader = std::function<std::optional<std::size_t>(std::array<char, kZipPiece>& piece)>;
+
+bool AddEntryData(zipFile zip, const std::string& name, std::uint64_t size, const PieceReader& next)
+{
+    const int zip64 = size >= kZip64Threshold ? 1 : 0;
+    const zip_fileinfo info{};
+    if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0,
+                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, zip64) != ZIP_OK)
+        return false;
+    std::array<char, kZipPiece> piece{};
+    bool ok = true;
+    for (;;) {
+        const std::optional<std::size_t> got = next(piece);
+        if (!got) {
+            ok = false;
+            break;
+        }
+        if (*got == 0)
+            break;
+        if (zipWriteInFileInZip(zip, piece.data(), static_cast<unsigned>(*got)) != ZIP_OK) {
+            ok = false;
+            break;
+        }
+    }
+    if (zipCloseFileInZip(zip) != ZIP_OK)
+        ok = false;
+    return ok;
+}
+
 bool AddEntry(zipFile zip, const ZipSource& source)
 {
+    if (source.read) {
+        std::uint64_t offset = 0;
+        return AddEntryData(zip, source.name, source.size,
+                            [&](std::array<char, kZipPiece>& piece) -> std::optional<std::size_t> {
+                                const std::size_t want = static_cast<std::size_t>(
+                                    std::min<std::uint64_t>(piece.size(), source.size - offset));
+                                if (want == 0)
+                                    return 0;
+                                if (!source.read(offset, piece.data(), want))
+                                    return std::nullopt;
+                                offset += want;
+                                return want;
+                            });
+    }
+
     FileHandle in(std::fopen(source.file.c_str(), "rb"));
     if (!in)
         return false;
@@ -101,28 +149,12 @@ bool AddEntry(zipFile zip, const ZipSource& source)
     const std::uintmax_t size = fs::file_size(source.file, ec);
     if (ec)
         return false;
-    const int zip64 = size >= kZip64Threshold ? 1 : 0;
-
-    const zip_fileinfo info{};
-    if (zipOpenNewFileInZip4_64(zip, source.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0,
-                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, zip64) != ZIP_OK)
-        return false;
-    std::array<char, kZipPiece> piece{};
-    bool ok = true;
-    for (;;) {
+    return AddEntryData(zip, source.name, size, [&](std::array<char, kZipPiece>& piece) -> std::optional<std::size_t> {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), in.get());
-        if (got == 0)
-            break;
-        if (zipWriteInFileInZip(zip, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-            ok = false;
-            break;
-        }
-    }
-    if (std::ferror(in.get()))
-        ok = false;
-    if (zipCloseFileInZip(zip) != ZIP_OK)
-        ok = false;
-    return ok;
+        if (got == 0 && std::ferror(in.get()))
+            return std::nullopt;
+        return got;
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,13 @@
 // names are stored as UTF-8 (general-purpose flag bit 11).
 
 // One entry to write: its name in the archive and the file that fills it.
+// When `read` is set, it fills the entry instead of `file`: `size` bytes in
+// all, each piece read at its offset; it returns false when a read failed.
 struct ZipSource {
     std::string name;
     std::filesystem::path file;
+    std::function<bool(std::uint64_t offset, char* buffer, std::size_t size)> read = {};
+    std::uint64_t size = 0;
 };
 
 // Writes the entries, in order, into a new archive at zipPath. The archive is

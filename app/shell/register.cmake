@@ -2,7 +2,7 @@
 # page, the examinee, group and search dialogs.
 quillane_engine_part(engine_register
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExamineeRules.cpp
-  LIBS engine_reports engine_db engine_res engine_base)
+  LIBS engine_reports engine_shell_db engine_db engine_res engine_base)
 if(QUILLANE_GUI)
   quillane_widget_part(widgets_register
     SOURCES

@@ -4,12 +4,13 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/NoCase.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Statement.h"
 
 #include <openssl/crypto.h>
 
-#include <cstdio>
+#include <climits>
 #include <memory>
 
 namespace db {
@@ -17,16 +18,6 @@ namespace {
 
 // How long one connection waits for another's lock before it gives up.
 constexpr int kBusyTimeoutMs = 5000;
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -36,6 +27,22 @@ void RequireOpen(sqlite3* db)
 {
     if (!db)
         throw Error("データベースが開かれていません。");
+}
+
+sqlite3_file* MainFile(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+// Exactly `size` bytes at `offset` of the database file; false on a short read.
+bool ReadMainFile(sqlite3* db, std::uint64_t offset, void* buffer, std::size_t size)
+{
+    sqlite3_file* file = MainFile(db);
+    return file && size <= static_cast<std::size_t>(INT_MAX) &&
+           file->pMethods->xRead(file, buffer, static_cast<int>(size), static_cast<sqlite3_int64>(offset)) == SQLITE_OK;
 }
 
 } // namespace
@@ -58,15 +65,12 @@ void Connection::Open(const std::string& path, const std::string& password)
     if (rc != SQLITE_OK)
         throw Error(raw ? sqlite3_errmsg(raw) : "データベースを開けません。");
 
+    // The salt is read through the engine's own descriptor of the file:
+    // closing another one would drop every lock this process holds on it,
+    // those of other connections included.
     Salt salt{};
-    {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        const std::size_t got = file ? std::fread(salt.data(), 1, salt.size(), file) : 0;
-        if (file)
-            std::fclose(file);
-        if (got != salt.size())
-            throw Error("file is encrypted or is not a database");
-    }
+    if (!ReadMainFile(db.get(), 0, salt.data(), salt.size()))
+        throw Error("file is encrypted or is not a database");
     std::string key = RawKeyText(password, salt);
     const int keyed = sqlite3_key(db.get(), key.data(), static_cast<int>(key.size()));
     OPENSSL_cleanse(key.data(), key.size());
@@ -145,7 +149,7 @@ void Connection::Query(std::string_view sql, const std::vector<Variant>& params,
         const char* origin = sqlite3_column_origin_name(st->get(), c);
         const char* from = sqlite3_column_table_name(st->get(), c);
         if (origin && from) {
-            if (!detail::SameNameNoCase(from, table))
+            if (!detail::EqualsNoCase(from, table))
                 oneTable = false;
             column.origin = origin;
             anyOrigin = true;
@@ -204,6 +208,21 @@ void Connection::Query(std::string_view sql, const std::vector<Variant>& params,
     rs.open = true;
 }
 
+std::uint64_t Connection::FileSize() const
+{
+    RequireOpen(db_);
+    sqlite3_file* file = MainFile(db_);
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0)
+        throw Error("データベースファイルの大きさを読めません。");
+    return static_cast<std::uint64_t>(size);
+}
+
+bool Connection::ReadFile(std::uint64_t offset, void* buffer, std::size_t size) const
+{
+    return db_ && ReadMainFile(db_, offset, buffer, size);
+}
+
 void Connection::Run(sqlite3* db, const char* sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -245,7 +264,7 @@ void Connection::NoteInsert(std::string_view table, bool succeeded)
 
 const std::vector<std::string>& Connection::YesNoColumns(std::string_view table)
 {
-    const std::string key = Lower(table);
+    const std::string key = detail::AsciiLower(table);
     if (const auto it = yesNo_.find(key); it != yesNo_.end())
         return it->second;
     std::vector<std::string> columns;
@@ -261,7 +280,7 @@ const std::vector<std::string>& Connection::YesNoColumns(std::string_view table)
 
 bool Connection::HasAutoNumber(std::string_view table)
 {
-    const std::string key = Lower(table);
+    const std::string key = detail::AsciiLower(table);
     if (const auto it = autoNumber_.find(key); it != autoNumber_.end())
         return it->second;
     bool autoNumber = false;
@@ -269,7 +288,7 @@ bool Connection::HasAutoNumber(std::string_view table)
     st.Bind(1, Variant::Text(std::string(table)));
     if (st.Step()) {
         const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-        autoNumber = sql && Lower(sql).find("autoincrement") != std::string::npos;
+        autoNumber = sql && detail::AsciiLower(sql).find("autoincrement") != std::string::npos;
     }
     autoNumber_[key] = autoNumber;
     return autoNumber;

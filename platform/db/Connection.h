@@ -2,6 +2,7 @@
 #include "platform/db/Password.h"
 #include "platform/db/Variant.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -47,6 +48,14 @@ public:
     // What "@@IDENTITY" gives: the automatic number of the row this connection
     // inserted last; 0 before any insert and after an insert that failed.
     std::int64_t LastIdentity() const { return identity_; }
+
+    // The bytes of the database file as they stand, read through the engine's
+    // own descriptor of it: closing any other descriptor of the file would
+    // drop every lock this process holds on it, those of other connections
+    // included. FileSize throws on failure; ReadFile is false on a failed or
+    // short read. A read transaction keeps writers out meanwhile.
+    std::uint64_t FileSize() const;
+    bool ReadFile(std::uint64_t offset, void* buffer, std::size_t size) const;
 
     // For the recordset's write-back.
     sqlite3* Handle() const { return db_; }

@@ -2,6 +2,7 @@
 
 #include "platform/base/NumberFormat.h"
 #include "platform/db/Error.h"
+#include "platform/db/NoCase.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,18 +30,6 @@ bool IsWordChar(unsigned char c)
 bool IsDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool SameWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 std::vector<Token> Tokenize(std::string_view s)
@@ -88,7 +77,7 @@ std::vector<Token> Tokenize(std::string_view s)
             std::size_t j = i + 2;
             while (j < n && IsWordChar(static_cast<unsigned char>(s[j])))
                 ++j;
-            const bool identity = SameWord(s.substr(i + 2, j - i - 2), "identity");
+            const bool identity = detail::EqualsNoCase(s.substr(i + 2, j - i - 2), "identity");
             tokens.push_back({identity ? Token::Kind::Identity : Token::Kind::Other, i, j});
             i = j;
         } else if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(static_cast<unsigned char>(s[i + 1])))) {
@@ -165,7 +154,7 @@ JetStatement TranslateJet(std::string_view sql, std::int64_t identity)
 
     auto text = [&](std::size_t i) { return sql.substr(tokens[i].begin, tokens[i].end - tokens[i].begin); };
     auto isWord = [&](std::size_t i, std::string_view word) {
-        return i < tokens.size() && tokens[i].kind == Token::Kind::Word && SameWord(text(i), word);
+        return i < tokens.size() && tokens[i].kind == Token::Kind::Word && detail::EqualsNoCase(text(i), word);
     };
 
     JetStatement out;

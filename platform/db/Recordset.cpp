@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/NoCase.h"
 #include "platform/db/RecordsetImpl.h"
 
 namespace db {
@@ -31,7 +32,7 @@ void Recordset::Impl::Reset()
 int Recordset::Impl::Find(std::string_view column) const
 {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (detail::SameNameNoCase(columns[i].name, column))
+        if (detail::EqualsNoCase(columns[i].name, column))
             return static_cast<int>(i);
     }
     return -1;

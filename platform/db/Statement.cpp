@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/NoCase.h"
 
 #include <charconv>
 #include <cmath>
@@ -189,9 +190,7 @@ Variant ConvertForColumn(const Variant& value, ColumnKind kind, std::string_view
     case ColumnKind::Bool:
         if (type == T::Text) {
             // Only numbers and "True"/"False" make a Yes/No value.
-            std::string text = value.ToString();
-            for (char& c : text)
-                c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            const std::string text = AsciiLower(value.ToString());
             if (text == "true" || text == "false")
                 return Variant::Bool(text == "true");
             const auto n = WholeNumber(text);
@@ -244,22 +243,6 @@ std::string QuoteName(std::string_view name)
     }
     out += '"';
     return out;
-}
-
-bool SameNameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 } // namespace db::detail

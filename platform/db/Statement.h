@@ -48,6 +48,4 @@ Variant ConvertForColumn(const Variant& value, ColumnKind kind, std::string_view
 // "name" with inner quotes doubled.
 std::string QuoteName(std::string_view name);
 
-bool SameNameNoCase(std::string_view a, std::string_view b);
-
 } // namespace db::detail

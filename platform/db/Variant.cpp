@@ -1,6 +1,7 @@
 #include "platform/db/Variant.h"
 
 #include "platform/base/NumberFormat.h"
+#include "platform/db/NoCase.h"
 
 #include <charconv>
 #include <cmath>
@@ -83,22 +84,6 @@ std::string FormatOleDate(double v)
         out += base::FormatInt(p.hour) + ":" + base::FormatPadded(p.minute, 2) + ":" + base::FormatPadded(p.second, 2);
     }
     return out;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -198,9 +183,9 @@ std::string Variant::ToString() const
 bool Variant::ToBool() const
 {
     if (type_ == Type::Text) {
-        if (EqualsNoCase(s_, "true"))
+        if (detail::EqualsNoCase(s_, "true"))
             return true;
-        if (EqualsNoCase(s_, "false"))
+        if (detail::EqualsNoCase(s_, "false"))
             return false;
     }
     return ToDouble() != 0.0;

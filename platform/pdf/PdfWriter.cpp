@@ -683,8 +683,10 @@ struct PdfWriter::Impl {
         const int infoObject = file->Reserve();
         file->WriteObject(infoObject, infoBody);
         const std::string bytes = file->Finish(catalog, infoObject);
+        // The write only fills a buffer, and commit does not report a flush
+        // that failed (a full disk): the flush is checked on its own.
         if (output->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-            !output->commit())
+            !output->flush() || !output->commit())
             Fail(PdfError::kResource, "Cannot write the file: " + output->errorString().toStdString());
     }
 

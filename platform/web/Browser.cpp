@@ -19,8 +19,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
@@ -28,7 +29,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace web {
 namespace {
@@ -62,6 +65,56 @@ void RunFor(QEventLoop& loop, int timeoutMs)
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
     loop.exec();
+}
+
+// Copies the file `from` over `to` as one step: readers of `to` see the old
+// file or the new one, never a part.
+bool ReplaceFile(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QSaveFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    for (;;) {
+        const QByteArray piece = in.read(1 << 16);
+        if (piece.isEmpty())
+            break;
+        if (out.write(piece) != piece.size())
+            return false;
+    }
+    // commit does not report a flush that failed (a full disk).
+    return in.error() == QFileDevice::NoError && out.flush() && out.commit();
+}
+
+// Moves what the engine saved as `name` in `staging` into the folder of
+// `path`: first its folder of pictures, merged into any folder of that name
+// (files of the same name replaced, as the engine itself would), then the
+// page over any file at `path`.
+bool PlaceSaved(const QString& staging, const QString& name, const QString& path)
+{
+    namespace fs = std::filesystem;
+    auto native = [](const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); };
+    const fs::path folder = native(QFileInfo(path).absolutePath());
+    std::error_code ec;
+    for (const QString& entry : QDir(staging).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        fs::copy(native(staging + QLatin1Char('/') + entry), folder / native(entry),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return ReplaceFile(staging + QLatin1Char('/') + name, path);
+}
+
+// Keeps `folder` until the engine's save has ended, then removes it.
+void KeepUntilEnded(QWebEngineDownloadRequest* request, std::shared_ptr<QTemporaryDir> folder)
+{
+    if (request->isFinished())
+        return;
+    QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request,
+                     [request, folder = std::move(folder)]() mutable {
+                         if (request->isFinished())
+                             folder.reset();
+                     });
 }
 
 // The layout the page is laid out in: the printer's paper and margins.
@@ -253,49 +306,79 @@ bool Browser::printTo(QPrinter& printer, int timeoutMs)
 bool Browser::saveTo(const QString& path, SaveKind kind, int timeoutMs)
 {
     waitForLoad(timeoutMs);
-    // The engine reports a save as done even when it wrote nothing, so success
-    // is the file being there afterwards; a file of that name is moved aside
-    // first and put back when the save fails.
-    QString previous;
-    if (QFileInfo::exists(path)) {
-        QTemporaryFile reserve(path + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            return false;
-        previous = reserve.fileName();
-        reserve.close();
-        if (!QFile::remove(previous) || !QFile::rename(path, previous))
-            return false;
-    }
+    // A save that timed out before the engine asked for it is waited for no
+    // longer: a request arriving now belongs to this save.
+    disconnect(m_lateSave);
+    // The engine saves into a private folder, under the file's own name (the
+    // page refers to its pictures' folder by that name); only a complete save
+    // is moved into place. So a save that fails, times out or ends late never
+    // touches the operator's files: the engine also deletes what is at its
+    // target when a save stops. It reports a save as done even when it wrote
+    // nothing, so success is also the file being there afterwards.
+    auto staging = std::make_shared<QTemporaryDir>();
+    if (!staging->isValid())
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    const QString staged = staging->filePath(name);
+
+    // Shared with the handler, which outlives this call when the engine asks
+    // for the save only after the time-out.
+    struct SaveState {
+        QPointer<QEventLoop> loop;
+        QPointer<QWebEngineDownloadRequest> request;
+        bool started = false;
+        bool saved = false;
+        bool abandoned = false; // timed out: the save is stopped whenever it comes
+    };
+    auto state = std::make_shared<SaveState>();
     QEventLoop loop;
-    bool started = false;
-    bool saved = false;
+    state->loop = &loop;
     // The engine hands the save to the profile as a download, already accepted.
-    connect(m_page->profile(), &QWebEngineProfile::downloadRequested, &loop,
-            [&](QWebEngineDownloadRequest* request) {
-                if (started || request->page() != m_page || !request->isSavePageDownload())
+    QWebEnginePage* page = m_page;
+    const QMetaObject::Connection handler = connect(
+        m_page->profile(), &QWebEngineProfile::downloadRequested, this,
+        [state, page, staging](QWebEngineDownloadRequest* request) mutable {
+            if (state->started || request->page() != page || !request->isSavePageDownload())
+                return;
+            state->started = true;
+            state->request = request;
+            if (state->abandoned) {
+                // The download a cancel reaches exists only once this
+                // announcement has returned.
+                QTimer::singleShot(0, request, [request] { request->cancel(); });
+                KeepUntilEnded(request, std::move(staging));
+                return;
+            }
+            auto settle = [state, request] {
+                if (!request->isFinished() || state->abandoned)
                     return;
-                started = true;
-                auto settle = [&loop, &saved, request] {
-                    if (!request->isFinished())
-                        return;
-                    saved = request->state() == QWebEngineDownloadRequest::DownloadCompleted;
-                    loop.quit();
-                };
-                connect(request, &QWebEngineDownloadRequest::isFinishedChanged, &loop, settle);
-                settle();
-            });
-    m_page->save(path, kind == SaveKind::WithImages ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
-                                                    : QWebEngineDownloadRequest::SingleHtmlSaveFormat);
-    RunFor(loop, timeoutMs);
-    saved = saved && QFileInfo(path).isFile();
-    if (!previous.isEmpty()) {
-        if (saved)
-            QFile::remove(previous);
-        else
-            QFile::rename(previous, path);
+                state->saved = request->state() == QWebEngineDownloadRequest::DownloadCompleted;
+                if (state->loop)
+                    state->loop->quit();
+            };
+            connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, settle);
+            settle();
+        });
+    m_page->save(staged, kind == SaveKind::WithImages ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
+                                                      : QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+    auto finished = [&state] { return state->request && state->request->isFinished(); };
+    if (!finished())
+        RunFor(loop, timeoutMs);
+
+    if (!finished()) {
+        // Timed out: a save still running is stopped now, one still to come
+        // when it comes; the folder it writes in stays until it has ended.
+        state->abandoned = true;
+        if (state->request) {
+            state->request->cancel();
+            KeepUntilEnded(state->request, staging);
+        } else {
+            m_lateSave = handler;
+            return false;
+        }
     }
-    return saved;
+    disconnect(handler);
+    return state->saved && QFileInfo(staged).isFile() && PlaceSaved(staging->path(), name, path);
 }
 
 void Browser::print(QWidget* dialogParent)

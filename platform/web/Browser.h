@@ -88,6 +88,7 @@ private:
     bool m_ok = false;
     bool m_blanking = false; // the failed navigation's blank page is being loaded
     bool m_busy = false;     // a command is printing or saving
+    QMetaObject::Connection m_lateSave; // cancels a timed-out save the engine has yet to ask for
 };
 
 } // namespace web

@@ -4,6 +4,7 @@
 #include "platform/db/Password.h"
 #include "platform/db/Recordset.h"
 #include "tests/platform/DbTestSupport.h"
+#include "tests/platform/LockProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,19 @@ TEST_F(DbConnection, RefusesFilesThatAreNotItsDatabase)
         EXPECT_THROW(c.Open(path.string(), kPassword), db::Error) << path;
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(DbConnection, OpeningKeepsTheLocksOfOtherConnections)
+{
+    const LockProbe probe(file_);
+    ASSERT_TRUE(probe.ok());
+    a_.Open(file_, kPassword);
+    a_.Begin();
+    ASSERT_TRUE(probe.Locked());
+    // Reading the key's salt must not go through a descriptor of its own.
+    b_.Open(file_, kPassword);
+    EXPECT_TRUE(probe.Locked());
+    a_.Rollback();
 }
 
 TEST_F(DbConnection, SnapshotHoldsNoLockAndKeepsItsRows)

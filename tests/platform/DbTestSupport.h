@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the database tests: a fresh folder per test, the shipped file
-// copied into it, encrypted files made on the spot.
+// copied into it, encrypted files made on the spot, query results as text.
+#include "platform/db/Recordset.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace dbtest {
 
@@ -76,6 +79,20 @@ inline void Rekey(const std::filesystem::path& path, const std::string& password
     ASSERT_EQ(sqlite3_key(db, password.data(), static_cast<int>(password.size())), SQLITE_OK);
     ASSERT_EQ(sqlite3_rekey(db, newPassword.data(), static_cast<int>(newPassword.size())), SQLITE_OK);
     sqlite3_close(db);
+}
+
+// The rows of an open recordset from where it stands, each column as text;
+// none when it is not open.
+inline std::vector<std::vector<std::string>> RowsAsText(db::Recordset& rs)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            row.push_back(rs.GetCollect(i).ToString());
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace dbtest

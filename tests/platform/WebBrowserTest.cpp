@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 
 namespace {
 
@@ -22,6 +28,19 @@ struct Finished {
 };
 
 const QString kTitle = QStringLiteral("健康レポート");
+
+// Runs the event loop until `done` holds; false when it has not after 30 s.
+bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 // Two printed pages: a red picture on the first, text on the second.
 QString WriteTwoPages(const WebFolder& folder, const QString& name = QStringLiteral("Result01.htm"))
@@ -201,6 +220,46 @@ TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
 
     // A folder that cannot exist (a file stands in its place) is a failure, not a hang.
     EXPECT_FALSE(hidden.Browser().saveTo(folder.path(QStringLiteral("pic.png/x.htm")), web::SaveKind::PageOnly, 5000));
+}
+
+TEST(WebBrowser, ASaveThatTimesOutPutsTheEarlierFileBackForGood)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    CExplorer hidden(nullptr, true);
+    hidden.NavigateFile(file);
+    ASSERT_TRUE(hidden.Browser().waitForLoad());
+    QDir(folder.path(QString())).mkdir(QStringLiteral("out"));
+    const QString target = folder.path(QStringLiteral("out/報告.htm"));
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier report");
+    }
+
+    // The engine's save, wherever it comes from, is watched to its end.
+    QPointer<QWebEngineDownloadRequest> save;
+    QObject::connect(hidden.Browser().page()->profile(), &QWebEngineProfile::downloadRequested, &hidden,
+                     [&save](QWebEngineDownloadRequest* request) {
+                         if (request->isSavePageDownload())
+                             save = request;
+                     });
+    EXPECT_FALSE(hidden.Browser().saveTo(target, web::SaveKind::PageOnly, 0));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier report"));
+    kept.close();
+    // A save the engine goes on with after the time-out does not write over it.
+    ASSERT_TRUE(WaitFor([&] { return save && save->isFinished(); }));
+    EXPECT_NE(save->state(), QWebEngineDownloadRequest::DownloadCompleted);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier report"));
+    kept.close();
+    EXPECT_EQ(QDir(folder.path(QStringLiteral("out"))).entryList(QDir::Files), QStringList{QStringLiteral("報告.htm")});
+
+    // The next save is not caught by what the earlier one left behind.
+    ASSERT_TRUE(hidden.Browser().saveTo(target, web::SaveKind::PageOnly));
+    EXPECT_TRUE(ReadText(target).contains(QStringLiteral("second page")));
 }
 
 } // namespace

@@ -129,10 +129,10 @@ TEST_F(ComparisonPage, ShowsBothSidesAndActsOnBoth)
     EXPECT_EQ(page.m_browser1.geometry(), QRect(150, 1, 1040, 358));
     EXPECT_EQ(page.m_browser2.geometry(), QRect(150, 362, 1040, 358));
 
-    // A side that cannot be written stays blank and keeps its old date.
+    // A side that cannot be written stays blank, its date too.
     page.Compare(newer, newer + 100);
     EXPECT_EQ(ui::FindControl<QLabel>(&page, 1164)->text(), QStringLiteral("2025-06-15 09:05"));
-    EXPECT_EQ(ui::FindControl<QLabel>(&page, 1165)->text(), QStringLiteral("2024-12-01 16:40"));
+    EXPECT_EQ(ui::FindControl<QLabel>(&page, 1165)->text(), QString());
     EXPECT_FALSE(page.m_browser2.GetLocationURL().toString().startsWith(QStringLiteral("file:")));
 
     // Print and save ask twice, upper side first.

@@ -1,6 +1,9 @@
 #include "tests/reports/DataFolder.h"
 
+#include "platform/base/Clock.h"
+#include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "tests/base/UtcZone.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,10 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+namespace {
+[[maybe_unused]] ::testing::Environment* const kZone = ::testing::AddGlobalTestEnvironment(new UtcZone);
+} // namespace
 
 DataFolder::DataFolder()
 {
@@ -108,3 +115,17 @@ std::vector<std::vector<std::string>> DataFolder::Rows(const std::string& sql, c
 }
 
 double NoonOf(int year, int month, int day) { return db::OleDateFromParts({year, month, day, 12, 0, 0}); }
+
+void DataFolderTest::SetUp()
+{
+    ASSERT_TRUE(data.Ready());
+    base::SetFixedClock(kNow);
+    base::TakeRecordedMessages();
+}
+
+void DataFolderTest::TearDown()
+{
+    base::SetFixedClock(0);
+    for (const auto& m : base::TakeRecordedMessages())
+        ADD_FAILURE() << "message shown: " << m.text;
+}

@@ -2,8 +2,14 @@
 #include "app/shell/CAdoDatabase.h"
 #include "tests/reports/TempFolder.h"
 
+#include <gtest/gtest.h>
+
+#include <ctime>
 #include <string>
 #include <vector>
+
+// Dates are local time: a test program that links DataFolder.cpp runs with
+// its zone fixed to UTC, so that the fixed clock and the dates agree.
 
 // A fresh copy of the data-folder template (Data.dll, Temp, Reports) made the
 // current folder, with helpers that add rows the way the program's editors do.
@@ -39,3 +45,15 @@ private:
 
 // An OLE date of a calendar day at noon (the tests run with TZ=UTC).
 double NoonOf(int year, int month, int day);
+
+// A test over a data folder of its own at a fixed clock (kNow); a message box
+// that the test does not take itself fails it.
+class DataFolderTest : public ::testing::Test {
+protected:
+    static constexpr std::time_t kNow = 1749988800; // 2025-06-15 12:00:00
+
+    void SetUp() override;
+    void TearDown() override;
+
+    DataFolder data;
+};

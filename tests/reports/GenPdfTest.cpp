@@ -10,6 +10,7 @@
 #include "platform/pdf/PdfWriter.h"
 #include "tests/platform/PdfProbe.h"
 #include "tests/reports/DataFolder.h"
+#include "tests/reports/FileSizeLimit.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -20,22 +21,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class UtcZone : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kZone = ::testing::AddGlobalTestEnvironment(new UtcZone);
-
-constexpr std::time_t kNow = 1749988800; // 2025-06-15 12:00:00
 
 bool HaveTools()
 {
@@ -62,21 +52,8 @@ std::string AllText(const PdfProbe& probe)
     return text;
 }
 
-class GenPdfTest : public ::testing::Test {
+class GenPdfTest : public DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(data.Ready());
-        base::SetFixedClock(kNow);
-        base::TakeRecordedMessages();
-    }
-    void TearDown() override
-    {
-        base::SetFixedClock(0);
-        for (const std::string& text : Messages())
-            ADD_FAILURE() << "message shown: " << text;
-    }
-
     int Measurement(const DataFolder::Examinee& examinee = {})
     {
         const int examerId = data.AddExaminee(examinee);
@@ -121,7 +98,6 @@ protected:
         return probe;
     }
 
-    DataFolder data;
 };
 
 // --- the whole document ------------------------------------------------------------
@@ -207,18 +183,24 @@ TEST_F(GenPdfTest, FailuresAreReportedAndWriteNoFile)
         std::string path;
         const char* missingImage;
         const char* message;
+        bool diskFull = false;
     };
     const Case cases[] = {
         {"unknown measurement", measId + 100, Out("a.pdf"), nullptr, "System Error"},
         {"folder missing", measId, Out("no-such-folder/a.pdf"), nullptr, "create pdf error"},
         {"bar image missing", measId, Out("b.pdf"), "Temp/Mark.jpg", "load img error"},
         {"level image missing", measId, Out("c.pdf"), "Temp/YC07.png", "load img error"},
+        {"disk full", measId, Out("d.pdf"), nullptr, "PDFファイルを書き込めませんでした。", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.missingImage != nullptr)
             fs::rename(data.Path() / c.missingImage, data.Path() / "Temp/away");
+        std::optional<FileSizeLimit> full;
+        if (c.diskFull)
+            full.emplace(1024);
         EXPECT_FALSE(WritePdfReport(c.measId, c.path));
+        full.reset();
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         EXPECT_FALSE(fs::exists(c.path));
         if (c.missingImage != nullptr)

@@ -2,6 +2,7 @@
 #include "app/reports/CWaitBox.h"
 #include "app/reports/GetAttach.h"
 #include "platform/ui/Controls.h"
+#include "tests/reports/FileSizeLimit.h"
 #include "tests/reports/PagesSupport.h"
 #include "tests/shell/ZipTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -173,6 +175,24 @@ TEST_F(MailHandOff, SavesThePdfWhereChosenAndMailsWithoutAnAddress)
     EXPECT_EQ(ziptest::ReadBytes(folder.Path() / "mail.pdf").substr(0, 5), "%PDF-");
     EXPECT_EQ(opened, QList<QByteArray>{"mailto:?subject=Tolvaro"});
     EXPECT_TRUE(PagesFolder::Messages().empty());
+}
+
+TEST_F(MailHandOff, APdfThatCouldNotBeWrittenIsShownAndNoMailOpens)
+{
+    const int meas = Measurement("hanako@example.jp");
+    const fs::path pdf = folder.Path() / "mail.pdf";
+    // The disk fills up only once the values are stored and the file is chosen.
+    std::optional<FileSizeLimit> full;
+    const DialogAnswer choose = ChooseFile(QString::fromStdString((folder.Path() / "mail").string()));
+    EXPECT_EQ(Mail(meas, {[&](QWidget* dialog) {
+                   full.emplace(1024);
+                   choose(dialog);
+               }}),
+              QDialog::Rejected);
+    full.reset();
+    EXPECT_EQ(PagesFolder::Messages(), std::vector<std::string>{"PDFファイルを書き込めませんでした。"});
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(MailHandOff, AFailedPreparationEndsWithoutDialogOrMail)

@@ -129,18 +129,21 @@ TEST_F(PageSetDialog, EmptyTextsAreWrittenEmptyNotLeftToTheDefault)
     EXPECT_EQ(base::ReadSetting(web::kFooterSetting, "<none>"), "");
 }
 
-TEST_F(PageSetDialog, WithoutASettingsRowTheErrorIsShownAndTheSettingsFileStillWritten)
+TEST_F(PageSetDialog, WithoutASettingsRowTheErrorIsShownAndNothingIsSaved)
 {
     Exec("delete from SetValue");
     CDlgPageSet dlg;
+    dlg.show();
     EXPECT_EQ(Chosen(dlg, 1096), 0);
     Edit(dlg, 1099)->setText(QStringLiteral("ヘッダー"));
     dlg.OnBnClickedOk();
     const auto shown = Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0].empty());
-    EXPECT_EQ(base::ReadSetting(web::kHeaderSetting, "<none>"), "ヘッダー");
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    // The settings file is left as it was and the dialog stays open.
+    EXPECT_EQ(base::ReadSetting(web::kHeaderSetting, "<none>"), "<none>");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(One("select count(*) from SetValue"), "0");
 }
 

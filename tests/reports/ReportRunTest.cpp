@@ -22,38 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Dates are local time; the tests fix the zone so that clock and dates agree.
-class UtcZone : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kZone = ::testing::AddGlobalTestEnvironment(new UtcZone);
-
-constexpr std::time_t kNow = 1749988800; // 2025-06-15 12:00:00
 constexpr std::time_t kDay = 86400;
 
 db::Variant Int(int v) { return db::Variant::Integer(v); }
 
-class ReportRunTest : public ::testing::Test {
+class ReportRunTest : public DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(data.Ready());
-        base::SetFixedClock(kNow);
-        base::TakeRecordedMessages();
-    }
-    void TearDown() override
-    {
-        base::SetFixedClock(0);
-        // No test expects a message box unless it takes the messages itself.
-        for (const auto& m : base::TakeRecordedMessages())
-            ADD_FAILURE() << "message shown: " << m.text;
-    }
-
     // Prepare and the whole pass; returns the steps counted.
     int Generate(int measId, ReportRun* out = nullptr)
     {
@@ -107,8 +81,6 @@ protected:
                 all[f.path().filename().string()] = ReadBytes(f.path());
         return all;
     }
-
-    DataFolder data;
 };
 
 // A male aged 30 of body type BZ, measured at noon today.

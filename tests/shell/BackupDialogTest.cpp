@@ -176,7 +176,7 @@ TEST_F(BackupDialogTest, CancellingTheFileDialogClosesEitherDialog)
     EXPECT_EQ(ClickStart(restore).result, QDialog::Rejected);
     EXPECT_EQ(backup.asked + restore.asked, 2);
     EXPECT_TRUE(TakeMessages().empty());
-    EXPECT_FALSE(fs::exists(RestoreTempFilePath()));
+    EXPECT_TRUE(restore.m_strTempFile.empty()); // nothing was extracted anywhere
 }
 
 TEST_F(BackupDialogTest, RestoreAsksForAModeBeforeAnything)
@@ -231,7 +231,9 @@ TEST_F(BackupDialogTest, RestoreCarriesTheBackupInAndAnnouncesIt)
         EXPECT_EQ(GroupNames(), c.groups);
         EXPECT_EQ(dlg.m_progress->value(), 20);
         EXPECT_EQ(ui::FindControl<QLabel>(&dlg, 1199)->text(), QStringLiteral("100%"));
-        EXPECT_FALSE(fs::exists(RestoreTempFilePath()));
+        const fs::path temp = dlg.m_strTempFile;
+        EXPECT_EQ(temp.filename(), "data8FF7.tmp");
+        EXPECT_FALSE(fs::exists(temp.parent_path()));
     }
 }
 
@@ -267,7 +269,10 @@ TEST_F(BackupDialogTest, RestoreThatStopsLeavesTheDatabaseAsItWas)
         EXPECT_EQ(TakeMessages(), c.messages);
         EXPECT_EQ(restored, 0);
         EXPECT_EQ(ReadBytes("Data.dll"), database);
-        EXPECT_FALSE(fs::exists(RestoreTempFilePath()));
+        const fs::path temp = dlg.m_strTempFile;
+        EXPECT_FALSE(temp.empty());
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_FALSE(fs::exists(temp.parent_path())); // the private folder goes with the file
     }
 }
 

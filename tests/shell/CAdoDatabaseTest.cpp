@@ -41,17 +41,8 @@ protected:
     {
         CAdoDatabase db;
         Open(db);
-        std::vector<std::vector<std::string>> rows;
         EXPECT_TRUE(db.OpenRecordset(sql, params)) << sql << ::testing::PrintToString(Messages());
-        if (!db.m_pRecordset->IsOpen())
-            return rows;
-        for (auto& rs = *db.m_pRecordset; !rs.IsEOF(); rs.MoveNext()) {
-            std::vector<std::string> row;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row.push_back(rs.GetCollect(i).ToString());
-            rows.push_back(row);
-        }
-        return rows;
+        return dbtest::RowsAsText(*db.m_pRecordset);
     }
 
     // Adds a row through the recordset, as the editors do, and returns its identity.

@@ -4,6 +4,7 @@
 #include "platform/hid/simulated/SimulatedDetector.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/DataFolder.h"
+#include "tests/shell/FrameTest.h"
 #include "tests/shell/QtApp.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,8 @@
 
 namespace {
 
-class Frame : public ::testing::Test {
+class Frame : public FrameTest {
 protected:
-    void SetUp() override
-    {
-        TestApp();
-        hid::sim::Reset();
-        frame_ = std::make_unique<CMainFrame>();
-        frame_->show();
-        base::TakeRecordedMessages();
-    }
-    void TearDown() override
-    {
-        base::SetRecordedAnswer(base::IdYes);
-        frame_.reset();
-        hid::sim::Reset();
-    }
-
     CChildView& View() { return frame_->m_wndView; }
     CBtnIcon* Button(int id) { return ui::FindControl<CBtnIcon>(&frame_->m_wndBarBtns, id); }
 
@@ -83,9 +69,6 @@ protected:
             out.push_back(m.text);
         return out;
     }
-
-    DataFolder folder_;
-    std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(Frame, CoversTheScreenWidthDownToTheBottomOfTheWorkArea)

@@ -186,7 +186,7 @@ TEST_F(ExamineeEditor, WithoutAnyGroupNothingIsSaved)
     EXPECT_TRUE(Rows("select * from Examer").empty());
 }
 
-TEST_F(ExamineeEditor, AFailedWriteShowsTheDatabaseTextAndStillCloses)
+TEST_F(ExamineeEditor, AFailedWriteShowsTheDatabaseTextAndKeepsTheDialogOpen)
 {
     // Add mode: the row is refused (its remark breaks a rule of the table), so
     // there is no new identity to report.
@@ -203,7 +203,7 @@ TEST_F(ExamineeEditor, AFailedWriteShowsTheDatabaseTextAndStillCloses)
         const auto shown = Messages();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find("CHECK"), std::string::npos) << shown[0];
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.m_nExamerID, 0);
     }
     // Edit mode on a row that is gone: the dialog opens empty and the write fails.
@@ -215,7 +215,7 @@ TEST_F(ExamineeEditor, AFailedWriteShowsTheDatabaseTextAndStillCloses)
         FillValid(dialog);
         Save(dialog);
         EXPECT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
     EXPECT_TRUE(Rows("select * from Examer").empty());
 }
@@ -271,7 +271,7 @@ TEST_F(GroupEditor, AddsRenamesAndRefusesAnEmptyName)
                                                      {std::to_string(first), " ", ""}}));
 }
 
-TEST_F(GroupEditor, EditingAGroupThatIsGoneOpensEmptyAndStillCloses)
+TEST_F(GroupEditor, EditingAGroupThatIsGoneOpensEmptyAndStaysOpen)
 {
     CEditGroup dialog;
     dialog.m_nGroupID = 77;
@@ -280,7 +280,7 @@ TEST_F(GroupEditor, EditingAGroupThatIsGoneOpensEmptyAndStillCloses)
     Fill(dialog, "新", "");
     Save(dialog);
     EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(dialog.result(), QDialog::Accepted); // the tree must not show a name that was never stored
     EXPECT_TRUE(Rows("select * from GroupList").empty());
 }
 

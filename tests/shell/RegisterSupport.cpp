@@ -3,20 +3,13 @@
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NumberFormat.h"
+#include "tests/base/UtcZone.h"
+#include "tests/platform/DbTestSupport.h"
 
 #include <cstdlib>
 
 namespace {
 
-// Dates are local time; the zone is fixed so that clock and dates agree.
-class UtcZone : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-};
 [[maybe_unused]] ::testing::Environment* const kZone = ::testing::AddGlobalTestEnvironment(new UtcZone);
 
 db::Variant Int(int v)
@@ -111,18 +104,10 @@ int RegisterTest::AddMeasurement(int examerId, double measDate, const std::strin
 
 std::vector<std::vector<std::string>> RegisterTest::Rows(const std::string& sql, const std::vector<db::Variant>& params)
 {
-    std::vector<std::vector<std::string>> rows;
     CAdoDatabase db;
     EXPECT_TRUE(db.Open("Data.dll"));
     EXPECT_TRUE(db.OpenRecordset(sql, params)) << sql;
-    db::Recordset& rs = *db.m_pRecordset;
-    for (; rs.IsOpen() && !rs.IsEOF(); rs.MoveNext()) {
-        std::vector<std::string> row;
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            row.push_back(rs.GetCollect(c).ToString());
-        rows.push_back(row);
-    }
-    return rows;
+    return dbtest::RowsAsText(*db.m_pRecordset);
 }
 
 std::vector<std::string> RegisterTest::Messages()

@@ -1,6 +1,7 @@
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/RestoreMerge.h"
 #include "platform/base/Messages.h"
+#include "tests/platform/DbTestSupport.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/ZipTestSupport.h"
 
@@ -21,18 +22,9 @@ using Rows = std::vector<std::vector<std::string>>;
 Rows Query(const std::string& file, const std::string& sql)
 {
     CAdoDatabase db;
-    Rows rows;
     EXPECT_TRUE(db.Open(file)) << file;
     EXPECT_TRUE(db.OpenRecordset(sql)) << sql;
-    if (!db.m_pRecordset->IsOpen())
-        return rows;
-    for (auto& rs = *db.m_pRecordset; !rs.IsEOF(); rs.MoveNext()) {
-        std::vector<std::string> row;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            row.push_back(rs.GetCollect(i).ToString());
-        rows.push_back(row);
-    }
-    return rows;
+    return dbtest::RowsAsText(*db.m_pRecordset);
 }
 
 void Exec(const std::string& file, const std::string& sql, const std::vector<Variant>& params = {})

@@ -8,6 +8,7 @@
 #include "platform/hid/simulated/SimulatedDetector.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/DataFolder.h"
+#include "tests/shell/FrameTest.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/platform/WebTestSupport.h"
 
@@ -43,27 +44,15 @@ TEST(SettingsHub, EachButtonOpensItsDialogOverTheHubWhichStaysOpen)
     EXPECT_FALSE(hub.isVisible());
 }
 
-class FrameCommands : public ::testing::Test {
+class FrameCommands : public FrameTest {
 protected:
     void SetUp() override
     {
         WebApp(); // the frame holds the report pages
-        hid::sim::Reset();
-        frame_ = std::make_unique<CMainFrame>();
-        frame_->show();
-        base::TakeRecordedMessages();
-    }
-    void TearDown() override
-    {
-        base::SetRecordedAnswer(base::IdYes);
-        frame_.reset();
-        hid::sim::Reset();
+        FrameTest::SetUp();
     }
 
     void Click(int id) { ui::FindControl<QPushButton>(&frame_->m_wndBarBtns, id)->click(); }
-
-    DataFolder folder_;
-    std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(FrameCommands, EachCommandRunsItsDialogWithoutAParent)

@@ -1,5 +1,8 @@
 #include "app/shell/DatabaseBackup.h"
+#include "app/shell/RestoreMerge.h"
 #include "app/shell/ZipArchive.h"
+#include "platform/db/Connection.h"
+#include "tests/platform/LockProbe.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/ZipTestSupport.h"
 
@@ -45,6 +48,23 @@ TEST_F(BackupFolder, BackupHoldsOneDeflatedEntryIdenticalToTheDatabase)
     std::set<std::string> after = Names(Path());
     after.erase("Backup.zip");
     EXPECT_EQ(after, before);
+}
+
+TEST_F(BackupFolder, BackupKeepsTheLocksOfOtherConnections)
+{
+    const LockProbe probe("Data.dll");
+    ASSERT_TRUE(probe.ok());
+    db::Connection writer;
+    writer.Open("Data.dll");
+    writer.Begin();
+    ASSERT_TRUE(probe.Locked());
+    // The copy must not open and close a descriptor of the file of its own.
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    EXPECT_TRUE(probe.Locked());
+    writer.Rollback();
+    const std::vector<Entry> entries = ReadZip("Backup.zip");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].data, ReadBytes("Data.dll"));
 }
 
 TEST_F(BackupFolder, BackupReplacesAnExistingArchive)
@@ -130,6 +150,36 @@ TEST_F(BackupFolder, RestoreExtractsTheDatabaseOfABackup)
     WriteBytes("restored.tmp", "stale");
     ASSERT_TRUE(RestoreDatabaseZip("Backup.zip", "restored.tmp"));
     EXPECT_EQ(ReadBytes("restored.tmp"), ReadBytes("Data.dll"));
+}
+
+TEST_F(BackupFolder, EachRestoreExtractsIntoAPrivateFolderThatGoesWithTheFile)
+{
+    const std::string first = RestoreTempFilePath();
+    const std::string second = RestoreTempFilePath();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    for (const fs::path& path : {fs::path(first), fs::path(second)}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path.filename(), "data8FF7.tmp");
+        EXPECT_EQ(path.parent_path().parent_path(), fs::temp_directory_path());
+        EXPECT_EQ(fs::status(path.parent_path()).permissions(), fs::perms::owner_all);
+        EXPECT_FALSE(fs::exists(path));
+    }
+
+    // A failed extraction takes its folder along; a merge, the file and its folder.
+    EXPECT_FALSE(RestoreDatabaseZip("missing.zip", first));
+    EXPECT_FALSE(fs::exists(fs::path(first).parent_path()));
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    ASSERT_TRUE(RestoreDatabaseZip("Backup.zip", second));
+    EXPECT_EQ(ReadBytes(second), ReadBytes("Data.dll"));
+    EXPECT_TRUE(RestoreMerge(second, false, true));
+    EXPECT_FALSE(fs::exists(fs::path(second).parent_path()));
+
+    // Any other file goes alone.
+    WriteBytes("other.tmp", "x");
+    RemoveRestoreTempFile((Path() / "other.tmp").string());
+    EXPECT_FALSE(fs::exists("other.tmp"));
+    EXPECT_TRUE(fs::exists("Data.dll"));
 }
 
 TEST_F(BackupFolder, RestoreRefusesAWrongOrDamagedArchiveAndWritesNothing)
