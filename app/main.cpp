@@ -1,4 +1,5 @@
 #include "app/shell/CQuillaneApp.h"
+#include "platform/base/Locale.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // The web pages' engine refuses to run as root inside its sandbox.
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    base::EnsureUtf8Locale();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/base/Locale.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@ inline QApplication& TestApp()
         static int argc = 1;
         static char name[] = "quillane-test";
         static char* argv[] = {name, nullptr};
+        base::EnsureUtf8Locale(); // as the program's main does
         auto* made = new QApplication(argc, argv);
         struct Owner : ::testing::Environment {
             explicit Owner(QApplication* a) : app(a) {}
