@@ -147,11 +147,22 @@ TEST(BodyCompositionPage, AssessmentGridMarksTheGrades)
 
 TEST(BodyCompositionPage, OperatorTextsAreEscaped)
 {
-    ReportHeader h = Man180();
-    h.Height = "180<b>";
-    const std::string page = BuildBodyCompositionPage(SampleRow(), h);
-    EXPECT_NE(page.find("180&lt;b&gt;cm"), std::string::npos);
-    EXPECT_EQ(page.find("180<b>"), std::string::npos);
+    // Every field typed in the examinee editor that the page shows.
+    const struct {
+        std::string ReportHeader::*field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {&ReportHeader::Height, "180<b>", "180&lt;b&gt;cm"},
+        {&ReportHeader::Weight, "63<i>&", "63&lt;i&gt;&amp;kg"},
+    };
+    for (const auto& c : cases) {
+        ReportHeader h = Man180();
+        h.*c.field = c.typed;
+        const std::string page = BuildBodyCompositionPage(SampleRow(), h);
+        EXPECT_NE(page.find(c.shown), std::string::npos) << c.typed;
+        EXPECT_EQ(page.find(c.typed), std::string::npos) << c.typed;
+    }
 }
 
 TEST(BodyCompositionPage, MissingValueGivesEmptyBody)

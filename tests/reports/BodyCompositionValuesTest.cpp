@@ -142,4 +142,26 @@ TEST(BodyCompositionValues, GradesIncludeBothEndsOfTheStandardBand)
     EXPECT_EQ(GradeBodyComposition(60, 60, true, 1, 1, 1, 1).weight, BodyGrade::None);
 }
 
+TEST(BodyCompositionValues, FatIsGradedAgainstTheReferenceOfTheSex)
+{
+    // Each fat mass grades standard against its own sex's reference and
+    // outside the band against the other one's: women 0.2, men 0.17 of the weight.
+    const struct {
+        bool female;
+        double fat;
+        BodyGrade grade;
+    } cases[] = {
+        {true, 50 * 0.2 * 1.05, BodyGrade::Standard}, // 1.235 against the men's reference
+        {true, 50 * 0.2 * 0.95, BodyGrade::Standard}, // 1.118 against the men's reference
+        {false, 50 * 0.17 * 0.95, BodyGrade::Standard}, // 0.8075 against the women's reference
+        {false, 50 * 0.17 * 1.05, BodyGrade::Standard}, // 0.8925 against the women's reference
+        {true, 50 * 0.17 * 0.95, BodyGrade::Low},
+        {false, 50 * 0.2 * 1.05, BodyGrade::High},
+    };
+    for (const auto& c : cases) {
+        const BodyCompositionGrades g = GradeBodyComposition(50, 165, c.female, 9, 2.25, c.fat, 20);
+        EXPECT_EQ(g.fat, c.grade) << (c.female ? "woman " : "man ") << c.fat;
+    }
+}
+
 } // namespace

@@ -80,6 +80,24 @@ TEST(FirstValues, SystemsAndItemsThatStayInsideTheBand)
     EXPECT_NEAR(insideShare(11, 0, 35, 40, 65), 0.65, 0.01);
 }
 
+TEST(FirstValues, SideDrawsSplitEvenlyBelowAndAboveTheBand)
+{
+    // Thresholds 0/0 always leave band 0, so every draw of a both-sides or
+    // standard-band item is a side draw: half below low, half above high.
+    for (int mode : {2, 3}) {
+        const ItemRange r{10, 20, 5, 25, static_cast<double>(mode), 3};
+        base::Lcg random(4242);
+        const int draws = 100000;
+        int below = 0;
+        for (int k = 0; k < draws; ++k) {
+            double v = DrawFirstValue(random, r, 0, 0, 30, 0, 0);
+            ASSERT_TRUE((v >= 5 && v < 10) || (v >= 20 && v < 25)) << v;
+            below += v < 10;
+        }
+        EXPECT_NEAR(below / double(draws), 0.5, 0.01) << "mode " << mode;
+    }
+}
+
 TEST(FirstValues, WideIntervalsReachOnlyTheirFirst32767Thousandths)
 {
     base::Lcg random(99);
@@ -126,6 +144,29 @@ TEST(DriftValues, FollowTheDrawsAndPullBack)
         random = SeededWithOne();
         EXPECT_DOUBLE_EQ(DriftValue(random, c.range, c.previous, c.days), c.expected) << c.previous;
     }
+}
+
+TEST(DriftValues, ValuesBetweenTheBandAndTheOuterLimitsStay)
+{
+    // Outside the normal band but inside the outer range: nothing is pulled back.
+    // Narrow band, seed 1: step 0.042 up. Wide band: step 0.022 down.
+    const struct {
+        ItemRange range;
+        double previous;
+        int days;
+        double expected;
+    } cases[] = {
+        {kHigherWorse, 3.2, 3, 3.2 + 3 * 0.042},              // mode 0, between limit1 and limit2
+        {{5, 10, 3, 1, 1, 2}, 2.5, 10, 2.5 - 10 * 0.022},     // mode 1, between limit2 and limit1
+        {{5, 10, 3, 12, 3, 2}, 4.0, 10, 4.0 - 10 * 0.022},    // mode 3, between limit1 and low
+        {{5, 10, 3, 12, 2, 2}, 11.5, 0, 11.5},                // mode 2, between high and limit2
+    };
+    for (const auto& c : cases) {
+        base::Lcg random = SeededWithOne();
+        EXPECT_DOUBLE_EQ(DriftValue(random, c.range, c.previous, c.days), c.expected) << c.previous;
+    }
+    base::Lcg random = SeededWithOne();
+    EXPECT_NEAR(DriftValue(random, kHigherWorse, 3.2, 3), 3.326, 1e-12);
 }
 
 TEST(DriftValues, DaysAreRoundedAndClamped)
