@@ -1,12 +1,12 @@
 // corvelle-dialog, the message box of Corvelle started from the desktop.
 #include "fonttool/dialog/MessageDialog.h"
 #include "fonttool/dialog/MessageRequest.h"
+#include "tests/shell/QtApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QPushButton>
-#include <QApplication>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -19,25 +19,6 @@ namespace {
 
 using corvelle::dialog::MessageDialog;
 using corvelle::dialog::MessageRequest;
-
-// The one application of the test program, deleted when the tests end.
-QApplication& App()
-{
-    static QApplication* app = [] {
-        static int argc = 1;
-        static char name[] = "corvelle-dialog-test";
-        static char* argv[] = {name, nullptr};
-        auto* made = new QApplication(argc, argv);
-        struct Owner : ::testing::Environment {
-            explicit Owner(QApplication* a) : owned(a) {}
-            void TearDown() override { delete owned; }
-            QApplication* owned;
-        };
-        ::testing::AddGlobalTestEnvironment(new Owner(made));
-        return made;
-    }();
-    return *app;
-}
 
 // Runs `act` on the box once it is shown, and gives what Ask returned.
 int AskAndAnswer(MessageDialog& box, const std::function<void(QMessageBox&)>& act)
@@ -89,7 +70,7 @@ TEST(CorvelleDialog, ReadsTheRequestCorvelleSends)
 
 TEST(CorvelleDialog, ShowsTheMessageAndExitsWithThePressedButton)
 {
-    App();
+    TestApp();
     MessageRequest request;
     request.caption = QStringLiteral("Corvelle - Change PDF's type1 font to CID font");
     request.text = QStringLiteral("No font found to change.\nThe file has already been processed or unrelated.");
@@ -131,7 +112,7 @@ TEST(CorvelleDialog, ShowsTheMessageAndExitsWithThePressedButton)
 
 TEST(CorvelleDialog, QtsOwnButtonsAreJapaneseWhenAsked)
 {
-    App();
+    TestApp();
     QTranslator english;
     EXPECT_FALSE(MessageDialog::LoadTranslation(english, false));
     QTranslator japanese;
@@ -151,7 +132,7 @@ TEST(CorvelleDialog, QtsOwnButtonsAreJapaneseWhenAsked)
 
 TEST(CorvelleDialog, TheProgramRefusesWhatItDoesNotUnderstand)
 {
-    App();
+    TestApp();
     for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("--caption"), QStringLiteral("c")},
                                     QStringList{QStringLiteral("--dialogs"), QStringLiteral("report.pdf")}}) {
         QProcess helper;

@@ -58,6 +58,29 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
     return names;
 }
 
+// Another program's lock on a file, held while this lives.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)
+            Release();
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    void Release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
 TEST(FonttoolDriver, MessagesAndCodes)
 {
     TempDir dir;
@@ -147,9 +170,8 @@ TEST(FonttoolDriver, LockedFileIsRetriedOnlyOnATerminal)
     const auto path = dir.Path() / "report.pdf";
     const std::string original = fixtures::OnePage(kPage).Classic();
     WriteFile(path, original);
-    const int holder = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock lock(path);
+    ASSERT_TRUE(lock.Held());
 
     const Outcome script = RunTool({"corvelle", path.string()});
     EXPECT_EQ(script.code, 17);
@@ -160,7 +182,7 @@ TEST(FonttoolDriver, LockedFileIsRetriedOnlyOnATerminal)
     EXPECT_EQ(asked.code, 17);
     EXPECT_EQ(asked.err, "File can NOT be opened. retry? [r/c] File can NOT be opened. retry? [r/c] ");
 
-    ::close(holder);
+    lock.Release();
     EXPECT_EQ(RunTool({"corvelle", path.string()}, true, "").code, 0);
 }
 
@@ -400,12 +422,11 @@ TEST(FonttoolDriver, DialogsOptionUsesTheHelperBesideTheExecutable)
     WriteFile(path, original);
 
     // A locked file: Retry, then Cancel; then the result, all as boxes.
-    const int holder = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock lock(path);
+    ASSERT_TRUE(lock.Held());
     helper.Answer({4, 2, 1});
     const Outcome cancelled = Spawn(corvelle, {"corvelle", "--dialogs", path.string()}, {"LANG=en_US.UTF-8"});
-    ::close(holder);
+    lock.Release();
     EXPECT_EQ(cancelled.code, 17);
     EXPECT_EQ(cancelled.out, "");
     EXPECT_EQ(cancelled.err, "");
