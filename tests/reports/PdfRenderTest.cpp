@@ -1,6 +1,5 @@
 // The PDF report as a viewer on this machine draws it: its font is named, not
 // embedded, and the setup's fontconfig alias gives it the Japanese Gothic font.
-#include "app/catalogue/Vocabulary.h"
 #include "app/reports/GenPdf.h"
 #include "app/reports/ReportRun.h"
 #include "tests/platform/PdfProbe.h"
