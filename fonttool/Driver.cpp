@@ -3,9 +3,8 @@
 #include "fonttool/pdf/ProcessPdf.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <istream>
-#include <ostream>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -85,37 +84,17 @@ int MessageOf(int code)
     }
 }
 
-std::string MessageText(int id, Language language)
-{
-    std::string text = LoadString(id, language);
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.replace(at, 2, "\n");
-    return text;
-}
-
 void ShowResult(int code, DriverIo& io)
 {
     const bool information = code == kResultDone || code == kResultCancelled || code == kResultNothingToDo;
-    if (code >= kResultCreateFailed && code <= kResultRenameFailed && io.canBeep)
-        io.err << '\a';
-    (information ? io.out : io.err) << MessageText(MessageOf(code), io.language) << '\n';
-    io.out.flush();
-    io.err.flush();
+    const bool rewriteFailed = code >= kResultCreateFailed && code <= kResultRenameFailed;
+    io.Show({MessageOf(code), information ? Message::Icon::information : Message::Icon::error,
+             Message::Buttons::ok, rewriteFailed});
 }
 
-// The open question: Retry or Cancel. Without a terminal it is Cancel, so
-// that scripts never wait.
 bool AskRetry(DriverIo& io)
 {
-    if (!io.canAsk)
-        return false;
-    io.err << MessageText(7, io.language) << " [r/c] ";
-    io.err.flush();
-    std::string answer;
-    if (!std::getline(io.in, answer))
-        return false;
-    const std::size_t first = answer.find_first_not_of(" \t");
-    return first != std::string::npos && (answer[first] == 'r' || answer[first] == 'R');
+    return io.Show({7, Message::Icon::error, Message::Buttons::retryCancel, false}) == Answer::retry;
 }
 
 bool WriteAll(int fd, const std::string& bytes)

@@ -1,7 +1,4 @@
 #pragma once
-#include "fonttool/res/Strings.h"
-
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -27,18 +24,26 @@ enum ResultCode : int {
     kResultSaveFailed = 35,
 };
 
-// Where the run talks to its user. The message of the run goes to `out`
-// (success and nothing to do) or to `err` (the rest), one line in
-// `language`.
-struct DriverIo {
-    std::ostream& out;
-    std::ostream& err;
-    std::istream& in;
-    // Standard input and error are terminals: the open question may be asked.
-    bool canAsk;
-    // Standard error is a terminal: the bell stands for the system sound.
-    bool canBeep;
-    Language language;
+// One message box of the tool: a string of its table as the text, string 1
+// as the caption.
+struct Message {
+    enum class Icon { information, error };
+    enum class Buttons { ok, retryCancel };
+    int id;
+    Icon icon;
+    Buttons buttons;
+    // The system's question sound comes before the box (a failed rewrite).
+    bool sound;
+};
+
+enum class Answer { ok, retry, cancel };
+
+// Where the run talks to its user: the open question of a locked file
+// (Retry or Cancel) and the one message at the end.
+class DriverIo {
+public:
+    virtual ~DriverIo() = default;
+    virtual Answer Show(const Message& message) = 0;
 };
 
 // One run: args[1] is the PDF file, rewritten in place; further arguments

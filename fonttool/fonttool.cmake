@@ -22,7 +22,9 @@ target_compile_options(corvelle_pdf PRIVATE -Wsign-conversion -Wold-style-cast)
 target_link_libraries(corvelle_pdf PUBLIC ZLIB::ZLIB Threads::Threads)
 
 add_library(corvelle_driver STATIC
+  ${_fonttool}/DialogIo.cpp
   ${_fonttool}/Driver.cpp
+  ${_fonttool}/StreamIo.cpp
   ${_fonttool}/res/Strings.cpp)
 quillane_target_settings(corvelle_driver)
 target_compile_options(corvelle_driver PRIVATE -Wsign-conversion -Wold-style-cast)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# when any is missing. Safe to run again.
+# when any is missing, and the font alias of the PDF reports when it is missing
+# or out of date. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -16,14 +17,25 @@ packages=(
   fonts-wqy-microhei
 )
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# The PDF reports name their font MS-Gothic without embedding it: a fontconfig
+# alias lets the PDF viewers here draw it with the Japanese Gothic font above.
+# Family substitutions are numbered 30 to 39 in the system's conf.d.
+alias_source="$(dirname "$0")/fontconfig/30-quillane-ms-gothic.conf"
+alias_target=/etc/fonts/conf.d/30-quillane-ms-gothic.conf
+if ! cmp -s "$alias_source" "$alias_target"; then
+  echo "Installing the font alias $alias_target"
+  $sudo install -D -m 0644 "$alias_source" "$alias_target"
+fi

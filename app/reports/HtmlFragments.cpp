@@ -139,3 +139,18 @@ std::string EscapeHtml(const std::string& text)
     }
     return out;
 }
+
+std::string EscapeHtmlLines(const std::string& text)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r' && text[at] != '\n')
+            continue;
+        out += EscapeHtml(text.substr(start, at - start)) + "<br/>";
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+        start = at + 1;
+    }
+    return out + EscapeHtml(text.substr(start));
+}

@@ -43,3 +43,6 @@ void WriteComparisonPage(int side, const std::string& body);
 
 // Escapes &, <, >, " and ' for texts typed by the operator.
 std::string EscapeHtml(const std::string& text);
+// A text typed over several lines (the expert advice): escaped, with each line
+// break (CR LF, CR or LF) kept as "<br/>".
+std::string EscapeHtmlLines(const std::string& text);

@@ -600,7 +600,8 @@ std::string ReportRun::BuildSummaryTable(int mode)
             continue;
         // The name and advice cells span all rows of the report.
         const std::string count = base::FormatInt(static_cast<long long>(report.rows.size()));
-        const std::string& advice = mode == 0 ? report.Suggest : std::string("&nbsp;");
+        // The advice is typed by the operator in the advice editor: text, not mark-up.
+        const std::string advice = mode == 0 ? EscapeHtmlLines(report.Suggest) : std::string("&nbsp;");
         for (std::size_t r = 0; r < report.rows.size(); ++r) {
             const SummaryRow& row = report.rows[r];
             html += p::kSummaryRowOpen;

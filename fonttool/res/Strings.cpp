@@ -47,4 +47,15 @@ std::string LoadString(int id, Language language)
     return {};
 }
 
+std::string LoadMessage(int id, Language language)
+{
+    const std::string text = LoadString(id, language);
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
+            shown += text[at];
+    }
+    return shown;
+}
+
 } // namespace corvelle

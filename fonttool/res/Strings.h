@@ -12,5 +12,7 @@ Language LanguageFromLocale(const char* lcAll, const char* lcMessages, const cha
 // A string of the tool's table in UTF-8 (line ends as CR LF); empty for an
 // id the table does not have.
 std::string LoadString(int id, Language language);
+// The same with its line ends as LF, as a message shows it.
+std::string LoadMessage(int id, Language language);
 
 } // namespace corvelle

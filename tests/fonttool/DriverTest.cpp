@@ -1,4 +1,6 @@
+#include "fonttool/DialogIo.h"
 #include "fonttool/Driver.h"
+#include "fonttool/StreamIo.h"
 #include "tests/fonttool/PdfFixtures.h"
 #include "tests/fonttool/TestSupport.h"
 
@@ -36,7 +38,7 @@ Outcome RunTool(const std::vector<std::string>& args, bool canAsk = false, const
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in(answers);
-    corvelle::DriverIo io{out, err, in, canAsk, false, language};
+    corvelle::StreamIo io(out, err, in, canAsk, false, language);
     Diagnostics diagnostics; // the library's own lines are not the message
     const int code = corvelle::RunDriver(args, io);
     return {code, out.str(), err.str()};
@@ -55,6 +57,29 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Another program's lock on a file, held while this lives.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)
+            Release();
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    void Release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
 
 TEST(FonttoolDriver, MessagesAndCodes)
 {
@@ -145,9 +170,8 @@ TEST(FonttoolDriver, LockedFileIsRetriedOnlyOnATerminal)
     const auto path = dir.Path() / "report.pdf";
     const std::string original = fixtures::OnePage(kPage).Classic();
     WriteFile(path, original);
-    const int holder = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    HeldLock lock(path);
+    ASSERT_TRUE(lock.Held());
 
     const Outcome script = RunTool({"corvelle", path.string()});
     EXPECT_EQ(script.code, 17);
@@ -158,7 +182,7 @@ TEST(FonttoolDriver, LockedFileIsRetriedOnlyOnATerminal)
     EXPECT_EQ(asked.code, 17);
     EXPECT_EQ(asked.err, "File can NOT be opened. retry? [r/c] File can NOT be opened. retry? [r/c] ");
 
-    ::close(holder);
+    lock.Release();
     EXPECT_EQ(RunTool({"corvelle", path.string()}, true, "").code, 0);
 }
 
@@ -200,7 +224,7 @@ int RunLimited(const std::filesystem::path& path, int resource, rlim_t limit)
         std::ostringstream out;
         std::ostringstream err;
         std::istringstream in;
-        corvelle::DriverIo io{out, err, in, false, false, Language::english};
+        corvelle::StreamIo io(out, err, in, false, false, Language::english);
         corvelle::SetDiagnosticStream(nullptr);
         ::_exit(corvelle::RunDriver({"corvelle", path.string()}, io));
     }
@@ -232,7 +256,8 @@ TEST(FonttoolDriver, FailedRewriteLeavesTheFileAsItWas)
 }
 
 // The executable itself: exit code, streams and the locale.
-Outcome Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment)
+Outcome Spawn(const std::string& program, const std::vector<std::string>& args,
+              const std::vector<std::string>& environment)
 {
     int outPipe[2];
     int errPipe[2];
@@ -252,7 +277,7 @@ Outcome Spawn(const std::vector<std::string>& args, const std::vector<std::strin
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, CORVELLE_BINARY, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -279,15 +304,158 @@ TEST(FonttoolDriver, Executable)
     const auto path = dir.Path() / "report.pdf";
     WriteFile(path, fixtures::OnePage(kPage).Classic());
 
-    const Outcome done = Spawn({"corvelle", path.string()}, {"LANG=en_US.UTF-8"});
+    const Outcome done = Spawn(CORVELLE_BINARY, {"corvelle", path.string()}, {"LANG=en_US.UTF-8"});
     EXPECT_EQ(done.code, 0);
     EXPECT_EQ(done.out, "All done.\n");
     EXPECT_EQ(done.err, "");
 
-    const Outcome japanese = Spawn({"corvelle"}, {"LANG=ja_JP.UTF-8"});
+    const Outcome japanese = Spawn(CORVELLE_BINARY, {"corvelle"}, {"LANG=ja_JP.UTF-8"});
     EXPECT_EQ(japanese.code, 18);
     EXPECT_EQ(japanese.out, "");
     EXPECT_EQ(japanese.err, "ファイルが見つかりませんでした。\n");
+}
+
+// A stand-in for corvelle-dialog: it keeps the arguments of each call and
+// answers with the next of the exit codes it is given (1, OK, when none is left).
+class StubHelper {
+public:
+    explicit StubHelper(const std::filesystem::path& folder) : folder_(folder)
+    {
+        std::filesystem::create_directories(folder_);
+        WriteFile(Path(), "#!/bin/sh\n"
+                          "dir=$(dirname \"$0\")\n"
+                          "n=$(ls \"$dir\" | grep -c '^call-')\n"
+                          "printf '%s\\0' \"$@\" > \"$dir/call-$n\"\n"
+                          "code=$(head -n 1 \"$dir/answers\")\n"
+                          "sed -i 1d \"$dir/answers\"\n"
+                          "exit \"${code:-1}\"\n");
+        std::filesystem::permissions(Path(), std::filesystem::perms::owner_all);
+        Answer({});
+    }
+    std::string Path() const { return (folder_ / "corvelle-dialog").string(); }
+    void Answer(const std::vector<int>& codes) const
+    {
+        std::string lines;
+        for (int code : codes)
+            lines += std::to_string(code) + "\n";
+        WriteFile(folder_ / "answers", lines);
+    }
+    // The arguments of every call so far, the program name left out.
+    std::vector<std::vector<std::string>> Calls() const
+    {
+        std::vector<std::vector<std::string>> calls;
+        for (int n = 0; std::filesystem::exists(folder_ / ("call-" + std::to_string(n))); ++n) {
+            const std::string bytes = ReadFile(folder_ / ("call-" + std::to_string(n)));
+            std::vector<std::string> args;
+            for (std::size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+                args.push_back(bytes.substr(start, end - start));
+            calls.push_back(args);
+        }
+        return calls;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::vector<std::string> BoxArgs(const std::string& text, const char* icon, const char* buttons,
+                                 const char* language = "en")
+{
+    const std::string caption = std::string(language) == "ja" ? "Corvelle - PDFのフォントを差し替えます"
+                                                               : "Corvelle - Change PDF's type1 font to CID font";
+    return {"--caption", caption, "--text", text, "--icon", icon, "--buttons", buttons, "--language", language};
+}
+
+TEST(FonttoolDriver, DialogsShowTheMessagesAsBoxesOfTheHelper)
+{
+    TempDir dir;
+    const StubHelper helper(dir.Path() / "bin");
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    corvelle::StreamIo fallback(err, err, in, false, false, Language::english);
+    corvelle::DialogIo boxes(helper.Path(), Language::english, fallback);
+    using corvelle::Message;
+    using Icon = Message::Icon;
+    using Buttons = Message::Buttons;
+
+    // The helper's exit code is the pressed button: 1 OK, 2 Cancel, 4 Retry.
+    helper.Answer({1, 4, 2, 1});
+    EXPECT_EQ(boxes.Show({2, Icon::information, Buttons::ok, false}), corvelle::Answer::ok);
+    EXPECT_EQ(boxes.Show({7, Icon::error, Buttons::retryCancel, false}), corvelle::Answer::retry);
+    EXPECT_EQ(boxes.Show({7, Icon::error, Buttons::retryCancel, false}), corvelle::Answer::cancel);
+    EXPECT_EQ(boxes.Show({4, Icon::error, Buttons::ok, true}), corvelle::Answer::ok);
+    std::vector<std::string> sound = BoxArgs("Aborted. PDF file may have broken.", "error", "ok");
+    sound.push_back("--sound");
+    EXPECT_EQ(helper.Calls(), (std::vector<std::vector<std::string>>{
+                                  BoxArgs("All done.", "information", "ok"),
+                                  BoxArgs("File can NOT be opened. retry?", "error", "retry-cancel"),
+                                  BoxArgs("File can NOT be opened. retry?", "error", "retry-cancel"),
+                                  sound,
+                              }));
+    EXPECT_EQ(err.str(), "");
+
+    // A helper that shows no box (it failed, or answered what the box does not
+    // have) leaves the message to the fallback; so does a missing helper.
+    helper.Answer({64, 64, 64, 64, 4, 1});
+    EXPECT_EQ(boxes.Show({2, Icon::information, Buttons::ok, false}), corvelle::Answer::ok);
+    EXPECT_EQ(boxes.Show({7, Icon::error, Buttons::retryCancel, false}), corvelle::Answer::cancel);
+    EXPECT_EQ(boxes.Show({8, Icon::error, Buttons::ok, false}), corvelle::Answer::ok);
+    EXPECT_EQ(boxes.Show({9, Icon::error, Buttons::ok, false}), corvelle::Answer::ok);
+    EXPECT_EQ(boxes.Show({3, Icon::error, Buttons::ok, false}), corvelle::Answer::ok); // 4 is not OK
+    EXPECT_EQ(err.str(), "All done.\nFile is not exists.\nFile is not PDF.\nError has occurred. Cancel all.\n");
+    corvelle::DialogIo missing((dir.Path() / "none").string(), Language::english, fallback);
+    EXPECT_EQ(missing.Show({5, Icon::information, Buttons::ok, false}), corvelle::Answer::ok);
+    EXPECT_EQ(err.str().substr(err.str().rfind("File is not PDF.")),
+              "File is not PDF.\nError has occurred. Cancel all.\nCanceled. Not changed.\n");
+}
+
+TEST(FonttoolDriver, DialogsOptionUsesTheHelperBesideTheExecutable)
+{
+    TempDir dir;
+    const StubHelper helper(dir.Path() / "bin");
+    const std::string corvelle = (dir.Path() / "bin" / "corvelle").string();
+    std::filesystem::copy_file(CORVELLE_BINARY, corvelle);
+    std::filesystem::permissions(corvelle, std::filesystem::perms::owner_all);
+    const auto path = dir.Path() / "report.pdf";
+    const std::string original = fixtures::OnePage(kPage).Classic();
+    WriteFile(path, original);
+
+    // A locked file: Retry, then Cancel; then the result, all as boxes.
+    HeldLock lock(path);
+    ASSERT_TRUE(lock.Held());
+    helper.Answer({4, 2, 1});
+    const Outcome cancelled = Spawn(corvelle, {"corvelle", "--dialogs", path.string()}, {"LANG=en_US.UTF-8"});
+    lock.Release();
+    EXPECT_EQ(cancelled.code, 17);
+    EXPECT_EQ(cancelled.out, "");
+    EXPECT_EQ(cancelled.err, "");
+    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_EQ(helper.Calls(), (std::vector<std::vector<std::string>>{
+                                  BoxArgs("File can NOT be opened. retry?", "error", "retry-cancel"),
+                                  BoxArgs("File can NOT be opened. retry?", "error", "retry-cancel"),
+                                  BoxArgs("Canceled. Not changed.", "information", "ok"),
+                              }));
+
+    // Converted, in Japanese.
+    const Outcome done = Spawn(corvelle, {"corvelle", "--dialogs", path.string()}, {"LANG=ja_JP.UTF-8"});
+    EXPECT_EQ(done.code, 0);
+    EXPECT_EQ(done.out + done.err, "");
+    ASSERT_EQ(helper.Calls().size(), 4u);
+    EXPECT_EQ(helper.Calls()[3], BoxArgs("終了しました。", "information", "ok", "ja"));
+
+    // Without the option the command line is as it was: no box.
+    const Outcome plain = Spawn(corvelle, {"corvelle", path.string()}, {"LANG=en_US.UTF-8"});
+    EXPECT_EQ(plain.code, 32);
+    EXPECT_EQ(plain.out, "No font found to change.\nThe file has already been processed or unrelated.\n");
+    EXPECT_EQ(helper.Calls().size(), 4u);
+
+    // Without the helper the message goes to standard error.
+    std::filesystem::remove(helper.Path());
+    const Outcome alone = Spawn(corvelle, {"corvelle", "--dialogs"}, {"LANG=en_US.UTF-8"});
+    EXPECT_EQ(alone.code, 18);
+    EXPECT_EQ(alone.out, "");
+    EXPECT_EQ(alone.err, "File is not exists.\n");
 }
 
 } // namespace

@@ -171,4 +171,17 @@ TEST(Fragments, SectionTitlesAndFooter)
 TEST(Fragments, EscapeHtml)
 {
     EXPECT_EQ(EscapeHtml("山田 <b>\"太郎\" & 'x'</b>"), "山田 &lt;b&gt;&quot;太郎&quot; &amp; &#39;x&#39;&lt;/b&gt;");
+
+    const struct {
+        const char* typed;
+        const char* html;
+    } lines[] = {
+        {"", ""},
+        {"a&b", "a&amp;b"},
+        {"一\r\n二\n三\r四", "一<br/>二<br/>三<br/>四"},
+        {"\n\n<br/>\r\n", "<br/><br/>&lt;br/&gt;<br/>"},
+        {"\r\r\n", "<br/><br/>"},
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(EscapeHtmlLines(l.typed), l.html) << l.typed;
 }

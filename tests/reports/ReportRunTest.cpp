@@ -483,6 +483,22 @@ TEST_F(ReportRunTest, OperatorTextsAreEscaped)
     EXPECT_EQ(overall.find("<b>O'Neil"), std::string::npos);
 }
 
+TEST_F(ReportRunTest, TypedAdviceIsTextWithItsLineBreaks)
+{
+    // As the advice editor stores it: mark-up characters and line breaks as typed.
+    data.Execute("update Product set Suggest=? where Type='B'",
+                 {db::Variant::Text("塩分 < 6g & 脂肪\r\n一日30分\n<b>歩く</b>\r")});
+    Measured m = FirstMeasurement(data, Older());
+    Generate(m.meas);
+    const std::string cell = " width=200>塩分 &lt; 6g &amp; 脂肪<br/>一日30分<br/>&lt;b&gt;歩く&lt;/b&gt;<br/></TD></TR>";
+    for (const char* page : {"Temp/ResultAll.htm", "Temp/ResultOne.htm"}) {
+        const std::string html = ReadPage(page);
+        EXPECT_GT(CountOf(html, cell), 0) << page;
+        EXPECT_EQ(html.find("<b>歩く"), std::string::npos) << page;
+        EXPECT_EQ(html.find('\r'), std::string::npos) << page;
+    }
+}
+
 TEST_F(ReportRunTest, WithoutWindowWritesReportsAndSummaryRowsOnly)
 {
     Measured m = FirstMeasurement(data);
