@@ -128,7 +128,7 @@ QPageLayout PrintLayout(const QPrinter& printer)
 // A printer set up as the last page setup left it.
 void PreparePrinter(QPrinter& printer, const QString& documentName)
 {
-    printer.setPageLayout(CurrentPageLayout());
+    ApplyPageSetup(printer);
     printer.setDocName(documentName);
 }
 
