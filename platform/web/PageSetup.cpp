@@ -145,6 +145,10 @@ bool SetCurrentPageLayout(const QPageLayout& layout)
 {
     if (!layout.isValid())
         return false;
+    // The dialogs hand back what they were given when nothing was changed.
+    const QPageLayout current = CurrentPageLayout();
+    if (layout.isEquivalentTo(current) && layout.pageSize().id() == current.pageSize().id() && !UnsavedLayout())
+        return true;
     if (!WriteLayout(layout)) {
         UnsavedLayout() = layout;
         return false;
