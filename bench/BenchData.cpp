@@ -45,6 +45,15 @@ fs::path MakeBenchDataFolder(const std::string& keep)
     return folder;
 }
 
+void LeaveBenchDataFolder(const fs::path& folder, bool keep)
+{
+    fs::current_path(fs::temp_directory_path());
+    if (keep)
+        std::cout << "data folder kept in " << folder << "\n";
+    else
+        fs::remove_all(folder);
+}
+
 std::vector<int> AddBenchExaminee(int k, int measurements)
 {
     static const char* const codes[] = {"ZP", "QP", "BZ", "QS", "ZS"};

@@ -11,6 +11,10 @@
 // standard error.
 std::filesystem::path MakeBenchDataFolder(const std::string& keep);
 
+// Leaves `folder` (made by MakeBenchDataFolder) and removes it, or, when
+// `keep`, tells where it is.
+void LeaveBenchDataFolder(const std::filesystem::path& folder, bool keep);
+
 // Adds examinee number `k` (its sex, age and kind vary with k) with
 // `measurements` measurements 7 days apart; returns their MeasIDs.
 std::vector<int> AddBenchExaminee(int k, int measurements);

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(output);
-    printer.setPageLayout(web::CurrentPageLayout());
+    web::ApplyPageSetup(printer);
     start = Clock::now();
     const bool printed = browser.printTo(printer);
     const double printMs = Ms(Clock::now() - start);
@@ -131,10 +131,6 @@ int main(int argc, char** argv)
     std::cout << "text: header on " << headers << ", footer on " << footers << " of " << count
               << " pages; examinee's name on " << named << " pages\n";
 
-    fs::current_path(fs::temp_directory_path());
-    if (keep.empty())
-        fs::remove_all(folder);
-    else
-        std::cout << "data folder kept in " << folder << "\n";
+    LeaveBenchDataFolder(folder, !keep.empty());
     return 0;
 }

@@ -109,10 +109,6 @@ int main(int argc, char** argv)
     if (!messages.empty())
         std::cout << "messages shown: " << messages.size() << " (first: " << messages.front().text << ")\n";
 
-    fs::current_path(fs::temp_directory_path());
-    if (keep.empty())
-        fs::remove_all(folder);
-    else
-        std::cout << "data folder kept in " << folder << "\n";
+    LeaveBenchDataFolder(folder, !keep.empty());
     return 0;
 }
