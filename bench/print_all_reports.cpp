@@ -5,9 +5,11 @@
 //
 //   all-reports print: N pages, T ms, B bytes
 //
-// (T from the print command to the file written, the page already loaded) and
-// what pdftotext finds in the file: the header and footer on each page, and
-// the examinee's name in the body text.
+// (T from the print command to the file written, the page already loaded),
+// the processor time the print took in the web engine's renderer and in this
+// process (less dependent on a busy machine than T), and what pdftotext finds
+// in the file: the header and footer on each page, and the examinee's name in
+// the body text.
 //
 //   bench_print_all_reports [--examinee K] [--keep DIR]
 //
@@ -23,9 +25,11 @@
 #include "platform/web/PageSetup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPrinter>
+#include <QWebEnginePage>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 #include <iostream>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,6 +46,29 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Processor time this process has used, in milliseconds (all its threads).
+double OwnCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Processor time the process `pid` has used, in milliseconds; 0 when unknown.
+double ProcessCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    // After the command name in parentheses: state, then utime and stime as fields 12 and 13.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 QString PdfText(const QString& pdf)
 {
@@ -103,9 +131,14 @@ int main(int argc, char** argv)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(output);
     web::ApplyPageSetup(printer);
+    const qint64 renderer = browser.page()->renderProcessPid();
+    const double rendererBefore = ProcessCpuMs(renderer);
+    const double ownBefore = OwnCpuMs();
     start = Clock::now();
     const bool printed = browser.printTo(printer);
     const double printMs = Ms(Clock::now() - start);
+    const double ownMs = OwnCpuMs() - ownBefore;
+    const double rendererMs = ProcessCpuMs(renderer) - rendererBefore;
     if (!printed) {
         std::cerr << "printing failed\n";
         return 1;
@@ -127,7 +160,9 @@ int main(int argc, char** argv)
 
     std::cout << "all-reports print: " << count << " pages, " << static_cast<long long>(printMs) << " ms, "
               << QFileInfo(output).size() << " bytes\n";
-    std::cout << "page load: " << static_cast<long long>(loadMs) << " ms\n";
+    std::cout << "page load: " << static_cast<long long>(loadMs) << " ms; processor time of the print: "
+              << static_cast<long long>(rendererMs) << " ms in the web engine's renderer, "
+              << static_cast<long long>(ownMs) << " ms in this process\n";
     std::cout << "text: header on " << headers << ", footer on " << footers << " of " << count
               << " pages; examinee's name on " << named << " pages\n";
 
