@@ -54,7 +54,7 @@ void Load(QPDF& document, const char* name, const QByteArray& bytes)
     document.processMemoryFile(name, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-// Lays `band` (a page of `bands`, a foreign document) over `page`.
+// Lays `band`, a page of another document, over `page` of `document`.
 void LayOver(QPDF& document, QPDFPageObjectHelper& page, QPDFPageObjectHelper& band)
 {
     QPDFObjectHandle form = document.copyForeignObject(band.getFormXObjectForPage());
