@@ -3,8 +3,10 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/web/PageOverlay.h"
 #include "platform/web/PagePrinter.h"
 #include "platform/web/PageSetup.h"
+#include "platform/web/PrintJob.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -128,7 +130,7 @@ QPageLayout PrintLayout(const QPrinter& printer)
 // A printer set up as the last page setup left it.
 void PreparePrinter(QPrinter& printer, const QString& documentName)
 {
-    printer.setPageLayout(CurrentPageLayout());
+    ApplyPageSetup(printer);
     printer.setDocName(documentName);
 }
 
@@ -300,7 +302,16 @@ bool Browser::printTo(QPrinter& printer, int timeoutMs)
 {
     waitForLoad(timeoutMs);
     const std::optional<QByteArray> pdf = renderPdf(PrintLayout(printer), timeoutMs);
-    return pdf && PrintPdfPages(*pdf, printer, HeaderText(), FooterText(), facts());
+    return pdf && printRendered(*pdf, printer);
+}
+
+bool Browser::printRendered(const QByteArray& pdf, const QPrinter& printer) const
+{
+    // The engine's pages keep their text; only the header and footer are added.
+    const QPageRanges pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const std::optional<QByteArray> printed =
+        OverlayPageBands(pdf, PrintLayout(printer), HeaderText(), FooterText(), facts(), pages);
+    return printed && DeliverPdf(*printed, printer);
 }
 
 bool Browser::saveTo(const QString& path, SaveKind kind, int timeoutMs)
@@ -427,11 +438,14 @@ void Browser::printPreview(QWidget* dialogParent)
             madeFor = layout;
             rendering = false;
         }
-        // The preview keeps every page in memory; printing from it gets full detail.
+        if (!pdf)
+            return;
+        // The preview shows pictures; printing from it prints the text as text.
         const QPaintEngine* engine = target->paintEngine();
-        const bool onScreen = engine && engine->type() == QPaintEngine::Picture;
-        if (pdf)
-            PrintPdfPages(*pdf, *target, header, footer, facts(), onScreen ? kScreenDpi : kPaperDpi);
+        if (engine && engine->type() == QPaintEngine::Picture)
+            PrintPdfPages(*pdf, *target, header, footer, facts(), kScreenDpi);
+        else if (!printRendered(*pdf, *target))
+            base::ShowMessage(res::LoadString(kPrintFailed));
     });
     preview.exec();
     SetCurrentPageLayout(PrintLayout(printer));

@@ -63,7 +63,10 @@ public:
     void saveAs(QWidget* dialogParent);
 
     // The same without dialogs. printTo prints onto a printer the caller has
-    // set up, in its page layout; false when nothing was printed.
+    // set up, in its page layout: the document's own PDF, its text kept as
+    // text, with the header and footer laid over each page, goes to the
+    // printer's file or through the print server to the printer. False when
+    // nothing was printed.
     bool printTo(QPrinter& printer, int timeoutMs = kWaitMs);
     // False when the engine did not write the file.
     bool saveTo(const QString& path, SaveKind kind, int timeoutMs = kWaitMs);
@@ -81,6 +84,8 @@ signals:
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void finish(bool ok);
+    // Prints `pdf`, this document laid out for the printer, with the header and footer.
+    bool printRendered(const QByteArray& pdf, const QPrinter& printer) const;
 
     QWebEnginePage* m_page = nullptr;
     QUrl m_pending;       // address of the navigation under way that we asked for

@@ -1,7 +1,8 @@
 #include "platform/web/PagePrinter.h"
 
+#include "platform/web/PageBands.h"
+
 #include <QBuffer>
-#include <QFont>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -13,15 +14,6 @@
 
 namespace web {
 namespace {
-
-constexpr double kBandPointSize = 9.0;
-
-void DrawBand(QPainter& painter, const QRectF& area, const PageBand& band)
-{
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, band.left);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, band.center);
-    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, band.right);
-}
 
 // One PDF page as an opaque picture: the renderer leaves the paper transparent.
 QImage RenderOnWhite(QPdfDocument& document, int page, int dpi)
@@ -66,16 +58,8 @@ bool PrintPdfPages(const QByteArray& pdf, QPrinter& printer, const QString& head
         return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    const double scale = printer.resolution() / 72.0;
-    const QRectF sheet(QPointF(0, 0), layout.fullRectPoints().size() * scale);
-    const QMarginsF margins = layout.marginsPoints() * scale;
-    const QRectF headerArea(margins.left(), 0, sheet.width() - margins.left() - margins.right(), margins.top());
-    const QRectF footerArea(margins.left(), sheet.height() - margins.bottom(), headerArea.width(), margins.bottom());
+    const QRectF sheet(QPointF(0, 0), layout.fullRectPoints().size() * (printer.resolution() / 72.0));
     const int dpi = std::clamp(printer.resolution(), 1, std::max(1, imageDpi));
-
-    QFont font = painter.font();
-    font.setPointSizeF(kBandPointSize);
-    painter.setFont(font);
 
     facts.pageCount = document.pageCount();
     bool first = true;
@@ -85,8 +69,7 @@ bool PrintPdfPages(const QByteArray& pdf, QPrinter& printer, const QString& head
         first = false;
         painter.drawImage(sheet, RenderOnWhite(document, page, dpi));
         facts.page = page + 1;
-        DrawBand(painter, headerArea, ExpandPageCodes(header, facts));
-        DrawBand(painter, footerArea, ExpandPageCodes(footer, facts));
+        DrawPageBands(painter, layout, printer.resolution(), header, footer, facts);
     }
     return painter.end();
 }

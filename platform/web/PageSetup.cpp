@@ -4,16 +4,122 @@
 
 #include <QMarginsF>
 #include <QPageSize>
+#include <QPrinter>
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace web {
 namespace {
 
-// Read and changed on the GUI thread only.
-QPageLayout& SharedLayout()
+constexpr double kDefaultMargin = 19.05;  // millimetres: three quarters of an inch
+constexpr double kLargestPaper = 10000.0; // millimetres; beyond any printer
+constexpr const char* kCustomPaper = "Custom";
+
+constexpr const char* kPaper = "PageSetup/paper";
+constexpr const char* kPaperWidth = "PageSetup/paper_width";
+constexpr const char* kPaperHeight = "PageSetup/paper_height";
+constexpr const char* kOrientation = "PageSetup/orientation";
+constexpr const char* kMarginLeft = "PageSetup/margin_left";
+constexpr const char* kMarginTop = "PageSetup/margin_top";
+constexpr const char* kMarginRight = "PageSetup/margin_right";
+constexpr const char* kMarginBottom = "PageSetup/margin_bottom";
+
+QPageLayout DefaultLayout()
 {
-    static QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                              QMarginsF(19.05, 19.05, 19.05, 19.05), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin),
+                       QPageLayout::Millimeter);
+}
+
+// A layout chosen while the settings file could not be written; read and
+// changed on the GUI thread only.
+std::optional<QPageLayout>& UnsavedLayout()
+{
+    static std::optional<QPageLayout> layout;
     return layout;
+}
+
+QString Read(const char* key)
+{
+    return QString::fromStdString(base::ReadSetting(key)).trimmed();
+}
+
+// A length in millimetres in [0, kLargestPaper]; `fallback` otherwise.
+double ReadLength(const char* key, double fallback)
+{
+    bool ok = false;
+    const double value = Read(key).toDouble(&ok);
+    return ok && std::isfinite(value) && value >= 0 && value <= kLargestPaper ? value : fallback;
+}
+
+std::string Number(double millimetres)
+{
+    return QString::number(millimetres, 'g', 10).toStdString();
+}
+
+// The standard paper called `name`; an invalid size when none is.
+QPageSize StandardPaper(const QString& name)
+{
+    for (int id = 0; id <= static_cast<int>(QPageSize::LastPageSize); ++id) {
+        const auto sizeId = static_cast<QPageSize::PageSizeId>(id);
+        if (sizeId != QPageSize::Custom && QPageSize::key(sizeId) == name)
+            return QPageSize(sizeId);
+    }
+    return QPageSize();
+}
+
+QPageSize ReadPaper()
+{
+    const QString name = Read(kPaper);
+    if (name == QLatin1String(kCustomPaper)) {
+        const double width = ReadLength(kPaperWidth, 0);
+        const double height = ReadLength(kPaperHeight, 0);
+        if (width > 0 && height > 0)
+            return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    } else if (QPageSize paper = StandardPaper(name); paper.isValid()) {
+        return paper;
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+QPageLayout ReadLayout()
+{
+    const QPageLayout::Orientation orientation = Read(kOrientation) == QLatin1String("landscape")
+                                                     ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait;
+    const QMarginsF margins(ReadLength(kMarginLeft, kDefaultMargin), ReadLength(kMarginTop, kDefaultMargin),
+                            ReadLength(kMarginRight, kDefaultMargin), ReadLength(kMarginBottom, kDefaultMargin));
+    // Margins the paper cannot hold are clipped by the constructor; such a
+    // layout was not chosen by anyone.
+    const QPageLayout layout(ReadPaper(), orientation, margins, QPageLayout::Millimeter);
+    if (!layout.isValid() || layout.margins() != margins || layout.paintRect().isEmpty())
+        return DefaultLayout();
+    return layout;
+}
+
+bool WriteLayout(const QPageLayout& layout)
+{
+    const QPageSize paper = layout.pageSize();
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const std::string name = paper.id() == QPageSize::Custom ? kCustomPaper : paper.key().toStdString();
+    const std::pair<const char*, std::string> values[] = {
+        {kPaper, name},
+        {kPaperWidth, Number(size.width())},
+        {kPaperHeight, Number(size.height())},
+        {kOrientation, layout.orientation() == QPageLayout::Landscape ? "landscape" : "portrait"},
+        {kMarginLeft, Number(margins.left())},
+        {kMarginTop, Number(margins.top())},
+        {kMarginRight, Number(margins.right())},
+        {kMarginBottom, Number(margins.bottom())},
+    };
+    for (const auto& [key, value] : values) {
+        if (!base::WriteSetting(key, value))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -30,14 +136,30 @@ QString FooterText()
 
 QPageLayout CurrentPageLayout()
 {
-    return SharedLayout();
+    if (const auto& unsaved = UnsavedLayout())
+        return *unsaved;
+    return ReadLayout();
 }
 
-void SetCurrentPageLayout(const QPageLayout& layout)
+bool SetCurrentPageLayout(const QPageLayout& layout)
 {
     if (!layout.isValid())
-        return;
-    SharedLayout() = layout;
+        return false;
+    // The dialogs hand back what they were given when nothing was changed.
+    const QPageLayout current = CurrentPageLayout();
+    if (layout.isEquivalentTo(current) && layout.pageSize().id() == current.pageSize().id() && !UnsavedLayout())
+        return true;
+    if (!WriteLayout(layout)) {
+        UnsavedLayout() = layout;
+        return false;
+    }
+    UnsavedLayout().reset();
+    return true;
+}
+
+void ApplyPageSetup(QPrinter& printer)
+{
+    printer.setPageLayout(CurrentPageLayout());
 }
 
 } // namespace web

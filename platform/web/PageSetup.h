@@ -2,6 +2,8 @@
 #include <QPageLayout>
 #include <QString>
 
+class QPrinter;
+
 namespace web {
 
 // The printed page's header and footer, as the page-setup dialog stores them
@@ -16,9 +18,20 @@ QString HeaderText();
 QString FooterText();
 
 // Paper, orientation and margins that every browser of the program prints
-// with, changed by page setup (and by the print and preview dialogs) for the
-// rest of the run. Starts as A4 portrait with 19.05 mm margins.
+// with, changed by page setup (and by the print and preview dialogs) and kept
+// beside the header and footer for the next run:
+//   "PageSetup/paper"        the paper's name ("A4", "Letter", ...), or "Custom"
+//   "PageSetup/paper_width", "PageSetup/paper_height"   in millimetres, portrait
+//   "PageSetup/orientation"  "portrait" or "landscape"
+//   "PageSetup/margin_left", "margin_top", "margin_right", "margin_bottom"   in millimetres
+// A value that is missing or cannot be read gives its default, and a layout
+// whose margins leave no room gives the whole default: A4 portrait with
+// 19.05 mm margins.
 QPageLayout CurrentPageLayout();
-void SetCurrentPageLayout(const QPageLayout& layout);
+// False when the settings file could not be written; the layout then still
+// holds until the program ends.
+bool SetCurrentPageLayout(const QPageLayout& layout);
+// Gives `printer` the current paper, orientation and margins.
+void ApplyPageSetup(QPrinter& printer);
 
 } // namespace web

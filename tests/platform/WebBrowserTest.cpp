@@ -120,7 +120,7 @@ QString PrintToPdf(web::Browser& browser, const WebFolder& folder, const QString
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.path(name));
-    printer.setPageLayout(web::CurrentPageLayout());
+    web::ApplyPageSetup(printer);
     if (onlyPage > 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setPageRanges(QPageRanges::fromString(QString::number(onlyPage)));
@@ -136,7 +136,7 @@ QString PageText(const QString& pdf, int page)
         .normalized(QString::NormalizationForm_KC);
 }
 
-TEST(WebBrowser, PrintsTheDefaultHeaderAndFooterOnEveryPage)
+TEST(WebBrowser, PrintsThePagesAsTextWithTheDefaultHeaderAndFooterOnEveryPage)
 {
     WebFolder folder;
     const QString file = WriteTwoPages(folder);
@@ -147,12 +147,18 @@ TEST(WebBrowser, PrintsTheDefaultHeaderAndFooterOnEveryPage)
     const QString pdf = PrintToPdf(browser, folder, QStringLiteral("out.pdf"));
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    const char* const bodies[] = {"first page", "second page"};
     for (int page = 1; page <= 2; ++page) {
         const QString text = PageText(pdf, page);
+        EXPECT_TRUE(text.contains(QLatin1String(bodies[page - 1]))) << page << qPrintable(text);
         EXPECT_TRUE(text.contains(kTitle)) << page << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 2").arg(page))) << page << qPrintable(text);
         EXPECT_TRUE(text.contains(QUrl::fromLocalFile(file).toDisplayString())) << page << qPrintable(text);
     }
+    // The pages are not pictures: the only image is the page's own one.
+    const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size(), 2 + 1) << qPrintable(images.join(QLatin1Char('\n'))); // two heading lines
 
     // The page itself reaches the paper: the red picture on page 1, inside the margins.
     const QString png = folder.path(QStringLiteral("page1"));
@@ -183,9 +189,69 @@ TEST(WebBrowser, PrintsTheStoredHeaderAndFooterAndOnlyTheChosenPages)
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     const QString text = PageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("second page"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("見出し 2/2"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("file://"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Page "))) << qPrintable(text);
+}
+
+// The words of a printed page with their boxes, in points from the top left.
+QList<QPair<QString, QRectF>> PageWords(const QString& pdf, int page)
+{
+    const QString n = QString::number(page);
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                               QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QPair<QString, QRectF>> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+TEST(WebBrowser, PrintsOnThePaperAndInTheMarginsThatPageSetupLeft)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    {
+        // As an earlier run's page setup left it: A5 landscape, 30 mm above, 25 mm below.
+        QFile settings(folder.path(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[PageSetup]\npaper=A5\norientation=landscape\n"
+                       "margin_left=10\nmargin_top=30\nmargin_right=10\nmargin_bottom=25\n");
+    }
+    web::Browser browser;
+    browser.navigateFile(file);
+    ASSERT_TRUE(browser.waitForLoad());
+    const QString pdf = PrintToPdf(browser, folder, QStringLiteral("a5.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    // A5 landscape is 595.28 x 419.53 points; the engine rounds the paper to its pixels.
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                                             .match(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), 595.28, 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 419.53, 1.0);
+
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const double headerBottom = 30 * kPointsPerMm;
+    const double footerTop = 419.53 - 25 * kPointsPerMm;
+    for (int page = 1; page <= 2; ++page) {
+        bool header = false, footer = false, body = false;
+        for (const auto& [text, box] : PageWords(pdf, page)) {
+            if (text == QStringLiteral("Page"))
+                header = box.top() > 0 && box.bottom() < headerBottom;
+            else if (text.contains(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"))))
+                footer = box.top() > footerTop && box.bottom() < 419.53;
+            else if (text == QStringLiteral("page"))
+                body = box.top() > headerBottom && box.bottom() < footerTop;
+        }
+        EXPECT_TRUE(header) << page;
+        EXPECT_TRUE(footer) << page;
+        EXPECT_TRUE(body) << page;
+    }
 }
 
 TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
