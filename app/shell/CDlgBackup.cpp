@@ -54,8 +54,8 @@ void CDlgBackup::OnInitDialog()
 QString CDlgBackup::ChooseZipPath()
 {
     const QString filter = ui::LoadText(kIdsBackupFiles) + QStringLiteral(" (*.zip)");
-    return QFileDialog::getSaveFileName(this, QString(), QDir::current().filePath(QStringLiteral("Backup.zip")),
-                                        filter);
+    return QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"),
+                                        QDir::current().filePath(QStringLiteral("Backup.zip")), filter);
 }
 
 void CDlgBackup::OnBnClickedOk()

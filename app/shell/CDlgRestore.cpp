@@ -95,8 +95,8 @@ void CDlgRestore::OnBnClickedOverwrite()
 QString CDlgRestore::ChooseZipPath()
 {
     const QString filter = ui::LoadText(kIdsBackupFiles) + QStringLiteral(" (*.zip)");
-    return QFileDialog::getOpenFileName(this, QString(), QDir::current().filePath(QStringLiteral("Backup.zip")),
-                                        filter);
+    return QFileDialog::getOpenFileName(this, QStringLiteral("開く"),
+                                        QDir::current().filePath(QStringLiteral("Backup.zip")), filter);
 }
 
 void CDlgRestore::OnBnClickedOk()
