@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/Resources.h"
 #include "tests/shell/QtApp.h"
 
@@ -8,6 +9,7 @@
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +25,8 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
     bool onGuiThread = false;
+    bool selectable = false;
+    int width = 0;
 };
 
 // Answers the next message box with `button` and tells what it looked like.
@@ -39,6 +43,8 @@ void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen)
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         seen.onGuiThread = box->thread() == TestApp().thread();
+        seen.selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        seen.width = box->width();
         box->button(button)->click();
         timer->deleteLater();
     });
@@ -66,6 +72,49 @@ TEST_F(MessageHandler, ShowsABoxOnTheGuiThreadAndReturnsTheAnswer)
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_TRUE(seen.buttons.contains(QStringLiteral("はい(&Y)")));
     EXPECT_TRUE(seen.buttons.contains(QStringLiteral("いいえ(&N)")));
+    EXPECT_TRUE(seen.selectable);
+}
+
+TEST_F(MessageHandler, ABoxIsWideEnoughForItsWholeCaption)
+{
+    // A short text under a long caption: the title bar holds the caption
+    // beside the window's icon and buttons.
+    const QString caption = QStringLiteral("ページヘッダー並びにフッターの設定");
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    base::ShowMessage("完了!", caption.toStdString(), base::MbIconInformation);
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(seen.width, title.horizontalAdvance(caption) + 120);
+}
+
+TEST_F(MessageHandler, AnAddressNoProgramTakesIsShownToBeCopied)
+{
+    QList<QUrl> asked;
+    bool answer = false;
+    ui::SetAddressOpener([&](const QUrl& url) {
+        asked << url;
+        return answer;
+    });
+    const QUrl mail(QStringLiteral("mailto:hanako@example.jp?subject=Tolvaro"));
+
+    // Handed over: nothing is shown (recorded, with the boxes off for a moment).
+    ui::UninstallMessageHandler();
+    base::TakeRecordedMessages();
+    answer = true;
+    EXPECT_TRUE(ui::OpenAddress(mail));
+    EXPECT_EQ(asked, QList<QUrl>{mail});
+    EXPECT_TRUE(base::TakeRecordedMessages().empty());
+    ui::InstallMessageHandler();
+
+    answer = false;
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    EXPECT_FALSE(ui::OpenAddress(mail));
+    ui::SetAddressOpener({});
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(seen.title, QStringLiteral("エラー"));
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("\n\nmailto:hanako@example.jp?subject=Tolvaro"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.selectable);
 }
 
 TEST_F(MessageHandler, AWorkerWaitsForTheAnswerGivenOnTheGuiThread)
