@@ -311,6 +311,38 @@ TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
     EXPECT_FALSE(hidden.Browser().saveTo(folder.path(QStringLiteral("pic.png/x.htm")), web::SaveKind::PageOnly, 5000));
 }
 
+TEST(WebBrowser, ASavedPageKeepsItsBackgroundPicture)
+{
+    // The report pages' body, with its background picture beside the page.
+    WebFolder folder;
+    folder.writeImage(QStringLiteral("Pagebg.jpg"));
+    folder.writeImage(QStringLiteral("pic.png"));
+    const QString file = folder.writePage(QStringLiteral("ResultOne.htm"), QStringLiteral(
+        "<html><head><title>%1</title></head>\n"
+        "<body style=\"background-image:url(Pagebg.jpg);background-position:center top;\">\n"
+        "<p>report</p><img src=\"pic.png\"></body></html>").arg(kTitle));
+    CExplorer hidden(nullptr, true);
+    hidden.NavigateFile(file);
+    ASSERT_TRUE(hidden.Browser().waitForLoad());
+    QDir(folder.path(QString())).mkdir(QStringLiteral("out"));
+
+    const QString saved = folder.path(QStringLiteral("out/報告.htm"));
+    ASSERT_TRUE(hidden.Browser().saveTo(saved, web::SaveKind::WithImages));
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("out/報告_files/Pagebg.jpg"))).isFile());
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("out/報告_files/pic.png"))).isFile());
+
+    // Opened from where it was saved, the page shows the picture behind it.
+    web::Browser reopened;
+    reopened.navigateFile(saved);
+    ASSERT_TRUE(reopened.waitForLoad());
+    const QString background = Evaluate(reopened, QStringLiteral("getComputedStyle(document.body).backgroundImage"));
+    EXPECT_TRUE(background.contains(QStringLiteral("out/%E5%A0%B1%E5%91%8A_files/Pagebg.jpg")) ||
+                background.contains(QStringLiteral("out/報告_files/Pagebg.jpg")))
+        << background.toStdString();
+    EXPECT_EQ(Evaluate(reopened, QStringLiteral("getComputedStyle(document.body).backgroundPositionY")),
+              QStringLiteral("0%"));
+}
+
 TEST(WebBrowser, ASaveThatTimesOutPutsTheEarlierFileBackForGood)
 {
     WebFolder folder;
