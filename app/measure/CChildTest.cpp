@@ -211,6 +211,7 @@ void CChildTest::OnBnClickedStart()
     auto device = std::make_unique<CHidDevice>();
     const int scan = ++m_nScan;
     m_bRunning = true;
+    m_bWorkerEnded = false; // no worker runs here: StopWorker has joined it
     m_pTestThread = std::thread(&CChildTest::TestThreadProc, this, std::move(device), scan);
 }
 
@@ -313,10 +314,17 @@ void CChildTest::StopWorker()
         m_pTestThread.join();
 }
 
-void CChildTest::WaitForWorker()
+bool CChildTest::WaitForWorker(std::chrono::milliseconds limit)
 {
-    if (m_pTestThread.joinable())
-        m_pTestThread.join();
+    if (!m_pTestThread.joinable())
+        return true;
+    {
+        std::unique_lock lock(m_waitMutex);
+        if (!m_wake.wait_for(lock, limit, [this] { return m_bWorkerEnded; }))
+            return false;
+    }
+    m_pTestThread.join();
+    return true;
 }
 
 template <typename F>
@@ -363,6 +371,11 @@ void CChildTest::TestThreadProc(std::unique_ptr<CHidDevice> device, int scan)
     }
     device->Close();
     device->m_bOpened = false;
+    {
+        std::lock_guard lock(m_waitMutex);
+        m_bWorkerEnded = true;
+    }
+    m_wake.notify_all();
 }
 
 void CChildTest::ShowPicture(int bitmapId)

@@ -56,9 +56,10 @@ public:
     bool IsRunning() const { return m_bRunning; }
     // The bitmap id the picture shows.
     int PictureId() const { return m_nPictureId; }
-    // Blocks until the worker, if any, has ended by itself (a lost detector or a
-    // whole scan); it is not stopped. For tests.
-    void WaitForWorker();
+    // Waits up to `limit` for the worker, if any, to end by itself (a lost
+    // detector or a whole scan); it is not stopped. False when it still runs.
+    // For tests.
+    bool WaitForWorker(std::chrono::milliseconds limit);
 
     int m_nExamerID = 0;
     std::atomic<bool> m_bRunning{false};
@@ -104,6 +105,7 @@ private:
     std::mutex m_waitMutex;
     std::condition_variable m_wake;
     std::chrono::milliseconds m_pollInterval{100};
+    bool m_bWorkerEnded = true; // under m_waitMutex
     // Counts resets and starts (GUI thread only); what a worker posts for an
     // older scan is dropped.
     int m_nScan = 0;
