@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
@@ -95,6 +96,8 @@ std::string MakeMeasValue(std::uint32_t seed)
 
 CChildTest::CChildTest(QWidget* parent) : QWidget(parent)
 {
+    // A click on the page gives it the keys back.
+    setFocusPolicy(Qt::ClickFocus);
     m_btnStart = MakeButton(this, 1, QStringLiteral("スタート"));
     m_btnCancel = MakeButton(this, 1088, QStringLiteral("キャンセル"));
     m_btnSave = MakeButton(this, 1089, QStringLiteral("保 存"));
@@ -164,6 +167,31 @@ void CChildTest::resizeEvent(QResizeEvent* event)
     m_btnSave->setGeometry(cx - 175, cy + 236, kButtonWidth, kButtonHeight);
     m_btnCancel->setGeometry(cx + 20, cy + 236, kButtonWidth, kButtonHeight);
     m_btnClose->setGeometry(cx + 215, cy + 236, kButtonWidth, kButtonHeight);
+}
+
+void CChildTest::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_btnStart->isEnabled())
+            m_btnStart->click();
+        break;
+    case Qt::Key_Escape:
+        if (m_btnClose->isEnabled())
+            m_btnClose->click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void CChildTest::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keys reach the page as soon as it is shown, not the control that had them before.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CChildTest::SetExamer(int examerId)

@@ -79,6 +79,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Enter is Start and Esc is Close, each only while its button is enabled.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Called on the GUI thread when a scan has counted all its readings.
     void OnTestFinished();

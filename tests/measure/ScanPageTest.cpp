@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -433,6 +434,42 @@ TEST_F(ScanPage, CloseLeavesWithoutSavingAndRestsTheDetector)
     EXPECT_FALSE(page_->isVisible());
     EXPECT_EQ(MeasRows(), 0);
     EXPECT_TRUE(page_->reported.empty());
+}
+
+TEST_F(ScanPage, EnterStartsAndEscClosesEachOnlyWhileItsButtonIsEnabled)
+{
+    AsAfterTheTestCommand();
+    // Any dialog a key opens by mistake is noted and closed.
+    QStringList opened;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    hid::sim::SetContactScript({hid::sim::kNoPalm});
+
+    // The page takes the keys wherever its focus is: itself, or a button.
+    WhenModal([](QDialog* dialog) { ui::FindControl<QPushButton>(dialog, 1)->click(); });
+    QTest::keyClick(page_->m_btnStart, Qt::Key_Return);
+    EXPECT_TRUE(page_->IsRunning());
+    EXPECT_EQ(Buttons(), "0100");
+
+    watch.start(10);
+    QTest::keyClick(page_->m_btnCancel, Qt::Key_Return); // Start is off while scanning
+    QTest::keyClick(page_->m_btnCancel, Qt::Key_Escape); // and so is Close
+    QTest::qWait(50);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    EXPECT_TRUE(page_->IsRunning());
+    EXPECT_TRUE(page_->isVisible());
+
+    page_->m_btnCancel->click();
+    QTest::keyClick(page_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(page_->isVisible());
+    EXPECT_EQ(frame_->m_wndView.VisiblePage(), &frame_->m_wndView.m_childList);
+    EXPECT_TRUE(frame_->m_wndBarBtns.isEnabled());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
 }
 
 TEST_F(ScanPage, ControlsSitAroundThePageCentre)
