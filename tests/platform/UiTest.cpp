@@ -1,4 +1,5 @@
 #include "platform/ui/Controls.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/OpenAddress.h"
 #include "platform/ui/Resources.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <atomic>
@@ -133,6 +135,51 @@ TEST_F(MessageHandler, AWorkerWaitsForTheAnswerGivenOnTheGuiThread)
     EXPECT_TRUE(seen.onGuiThread);
     EXPECT_EQ(seen.title, QStringLiteral("エラー")); // no caption given
     EXPECT_EQ(seen.text, QStringLiteral("エラー"));
+}
+
+TEST(LinedTree, LinesAndBoxesJoinTheItemsAndLongTextsScrollSideways)
+{
+    TestApp();
+    LinedTreeWidget tree;
+    tree.resize(160, 240);
+    auto* group = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("健診")});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("山田")});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("佐藤")});
+    auto* closed = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("閉じた")});
+    new QTreeWidgetItem(closed, QStringList{QStringLiteral("中")});
+    tree.expandItem(group);
+    tree.show();
+    const QImage image = tree.viewport()->grab().toImage();
+    const QColor ground = image.pixelColor(0, image.height() - 1);
+    // Pixels of another colour than the ground on column x between rows y0 and y1.
+    auto marks = [&](int x, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            n += image.pixelColor(x, y) != ground ? 1 : 0;
+        return n;
+    };
+    const int root = tree.indentation() / 2;
+    const int child = root + tree.indentation();
+    const QRect first = tree.visualItemRect(group);
+    const QRect last = tree.visualItemRect(closed);
+    const QRect kid = tree.visualItemRect(group->child(1));
+    // The root line runs from the first root's box down past its children to the last root.
+    EXPECT_GT(marks(root, first.bottom() + 1, last.top() - 1), 0);
+    // The children's line hangs from their group; nothing on it below the last child.
+    EXPECT_GT(marks(child, first.bottom() + 1, kid.center().y() - 6), 0);
+    EXPECT_EQ(marks(child, kid.center().y() + 2, kid.bottom()), 0);
+    // Open and closed boxes differ by the vertical stroke of "+".
+    auto middle = [](const QRect& row) { return row.top() + row.height() / 2; };
+    EXPECT_EQ(image.pixelColor(root, middle(first)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(root, middle(first) - 2), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(root, middle(last) - 2), QColor(Qt::black));
+
+    // A text wider than the tree is never cut: the tree scrolls.
+    const QString wide = QStringLiteral("37.エキスパート分析レポートとその長い説明");
+    auto* long_ = new QTreeWidgetItem(&tree, QStringList{wide});
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree.visualItemRect(long_).width(), tree.fontMetrics().horizontalAdvance(wide));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(Controls, FoundByNumberDirectChildrenFirst)

@@ -6,6 +6,7 @@
 #include "app/shell/CChildList.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ElidedLabel.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/Resources.h"
 #include "tests/shell/RegisterSupport.h"
 
@@ -168,6 +169,7 @@ TEST_F(ListPage, TreeHoldsGroupsInOrderWithTheirExamineesAndNothingSelected)
     EXPECT_EQ(TreeText(), (std::vector<std::string>{"三組=3[]", "四組=4[乙=3,甲=5]"}));
     EXPECT_EQ(Selected(), nullptr);
     EXPECT_FALSE(Tree()->topLevelItem(1)->isExpanded());
+    EXPECT_NE(qobject_cast<LinedTreeWidget*>(Tree()), nullptr); // with lines and buttons
     const auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
     EXPECT_EQ(image(Item("四組")->icon(0)), image(ui::LoadIcon(119)));
     EXPECT_EQ(image(Item("甲")->icon(0)), image(ui::LoadIcon(120)));
