@@ -1,7 +1,9 @@
 #include "platform/ui/LinedTreeWidget.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -32,6 +34,21 @@ LinedTreeWidget::LinedTreeWidget(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+bool LinedTreeWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    // The item's icon and text, not its whole cell, which is as wide as the widest text.
+    const QRect item(visualRect(index).topLeft(), sizeHintForIndex(index));
+    if (index.isValid() && !viewport()->rect().contains(item))
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), item);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void LinedTreeWidget::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const

@@ -11,11 +11,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <atomic>
 #include <thread>
@@ -180,6 +182,16 @@ TEST(LinedTree, LinesAndBoxesJoinTheItemsAndLongTextsScrollSideways)
     QCoreApplication::processEvents();
     EXPECT_GE(tree.visualItemRect(long_).width(), tree.fontMetrics().horizontalAdvance(wide));
     EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+    // Reaching past the edge, it shows whole as a tooltip; an item in sight has none.
+    auto tipAt = [&](QTreeWidgetItem* item) {
+        QToolTip::hideText();
+        const QPoint at = tree.visualItemRect(item).topLeft() + QPoint(4, 4);
+        QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(closed), QString());
+    EXPECT_EQ(tipAt(long_), wide);
 }
 
 TEST(Controls, FoundByNumberDirectChildrenFirst)
