@@ -3,6 +3,7 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/web/PagePrinter.h"
 #include "platform/web/PageSetup.h"
 
@@ -10,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -491,7 +491,7 @@ void Browser::saveAs(QWidget* dialogParent)
         return;
     const QString withImages = Text(kSaveWithImages);
     const QString pageOnly = Text(kSavePageOnly);
-    QFileDialog dialog(dialogParent, Text(kSaveTitle));
+    FileDialog dialog(dialogParent, Text(kSaveTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({withImages, pageOnly});

@@ -3,5 +3,5 @@ if(QUILLANE_GUI)
   # page-setup header and footer, and saved, through the web engine.
   quillane_widget_part(widgets_web
     SOURCES Browser.cpp PageCodes.cpp PagePrinter.cpp PageSetup.cpp
-    LIBS Qt6::WebEngineWidgets Qt6::PrintSupport Qt6::Pdf Qt6::Widgets engine_base engine_res)
+    LIBS widgets_ui Qt6::WebEngineWidgets Qt6::PrintSupport Qt6::Pdf Qt6::Widgets engine_base engine_res)
 endif()

@@ -1,3 +1,4 @@
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Translations.h"
 #include "tests/shell/QtApp.h"
 
@@ -5,13 +6,18 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -86,6 +92,30 @@ TEST_F(JapaneseDialogs, FileDialogsSpeakJapanese)
     EXPECT_EQ(English(opening), QStringList());
     EXPECT_EQ(opening.value(0), QStringLiteral("開く"));
     EXPECT_TRUE(opening.contains(QStringLiteral("開く(&O)"))) << opening.join(u'|').toStdString();
+}
+
+TEST_F(JapaneseDialogs, TheProgramsFileDialogShowsItsPlacesWholeAndKindsInJapanese)
+{
+    QTemporaryDir folder;
+    FileDialog dialog(nullptr, QStringLiteral("レポートの保存先"));
+    dialog.setDirectory(folder.path());
+    EXPECT_EQ(dialog.viewMode(), QFileDialog::List);
+    // As narrow as the operator may have left it the last time.
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({30, 500});
+    int needed = 0, room = 0;
+    QTimer::singleShot(0, &dialog, [&] {
+        if (auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+            needed = sidebar->sizeHintForColumn(0);
+            room = sidebar->viewport()->width();
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(room, needed);
+    // The kinds the details view names.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("フォルダ"));
 }
 
 TEST_F(JapaneseDialogs, PrintDialogsSpeakJapanese)

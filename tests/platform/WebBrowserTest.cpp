@@ -274,7 +274,7 @@ TEST(WebBrowser, TheContextMenuOffersWhatThePagesCanUseAndEachEntryWorks)
     trigger(QStringLiteral("名前を付けて保存(&S)..."));
     EXPECT_TRUE(dialog.isEmpty());
     EXPECT_TRUE(WaitFor([&] { return !dialog.isEmpty(); }));
-    EXPECT_EQ(dialog, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(dialog, QStringLiteral("FileDialog"));
 }
 
 TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)

@@ -149,7 +149,7 @@ TEST_F(MailHandOff, PreparesTheValuesThenOpensTheMailEvenWithoutAPdf)
     const int meas = Measurement("hanako@example.jp");
     QStringList dialogs;
     EXPECT_EQ(Mail(meas, {}, &dialogs), QDialog::Accepted); // the save dialog is cancelled
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
     EXPECT_EQ(opened, QList<QByteArray>{"mailto:hanako@example.jp?subject=Tolvaro"});
 
     // Values of the reports she gets, not of the others; summary rows rebuilt;

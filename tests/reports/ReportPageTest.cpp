@@ -144,7 +144,7 @@ TEST_F(ReportPage, HtmlSaveWritesTheAllReportsPageWhateverIsShown)
     const QString target = QString::fromStdString((folder.Path() / "saved.htm").string());
     const QStringList dialogs =
         AnswerDialogs([&] { Button(page, CChildReport::kSaveHtmlId)->click(); }, {ChooseFile(target)});
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
     const QString saved = ReadText(target);
     EXPECT_TRUE(saved.contains(QStringLiteral("心臓・脳血管")));
     EXPECT_TRUE(saved.contains(QStringLiteral("肺機能")));
@@ -185,7 +185,7 @@ TEST_F(ReportPage, ZipExportRefreshesReportsAndArchivesTheFolder)
 
     // Cancel changes nothing.
     EXPECT_EQ(AnswerDialogs([&] { Button(page, CChildReport::kSaveZipId)->click(); }),
-              QStringList{QStringLiteral("QFileDialog")});
+              QStringList{QStringLiteral("FileDialog")});
     EXPECT_TRUE(fs::exists("Reports/16-前立腺.htm"));
 
     // The archive goes where the user said, without an extension added.
@@ -210,7 +210,7 @@ TEST_F(ReportPage, PdfSaveWritesTheReportBehindItsWaitBox)
     QString proposed;
     const QStringList dialogs = AnswerDialogs([&] { Button(page, CChildReport::kSavePdfId)->click(); },
                                               {ChooseFile(QString::fromStdString(chosen.string()), nullptr, &proposed)});
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
     EXPECT_EQ(proposed, QStringLiteral("レポート.pdf"));
     EXPECT_EQ(ziptest::ReadBytes(chosen).substr(0, 5), "%PDF-");
     EXPECT_FALSE(fs::exists(folder.Path() / "report.PDF.pdf"));
