@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
@@ -95,6 +96,8 @@ std::string MakeMeasValue(std::uint32_t seed)
 
 CChildTest::CChildTest(QWidget* parent) : QWidget(parent)
 {
+    // A click on the page gives it the keys back.
+    setFocusPolicy(Qt::ClickFocus);
     m_btnStart = MakeButton(this, 1, QStringLiteral("スタート"));
     m_btnCancel = MakeButton(this, 1088, QStringLiteral("キャンセル"));
     m_btnSave = MakeButton(this, 1089, QStringLiteral("保 存"));
@@ -166,6 +169,31 @@ void CChildTest::resizeEvent(QResizeEvent* event)
     m_btnClose->setGeometry(cx + 215, cy + 236, kButtonWidth, kButtonHeight);
 }
 
+void CChildTest::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_btnStart->isEnabled())
+            m_btnStart->click();
+        break;
+    case Qt::Key_Escape:
+        if (m_btnClose->isEnabled())
+            m_btnClose->click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void CChildTest::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keys reach the page as soon as it is shown, not the control that had them before.
+    setFocus(Qt::OtherFocusReason);
+}
+
 void CChildTest::SetExamer(int examerId)
 {
     m_nExamerID = examerId;
@@ -211,6 +239,7 @@ void CChildTest::OnBnClickedStart()
     auto device = std::make_unique<CHidDevice>();
     const int scan = ++m_nScan;
     m_bRunning = true;
+    m_bWorkerEnded = false; // no worker runs here: StopWorker has joined it
     m_pTestThread = std::thread(&CChildTest::TestThreadProc, this, std::move(device), scan);
 }
 
@@ -313,10 +342,17 @@ void CChildTest::StopWorker()
         m_pTestThread.join();
 }
 
-void CChildTest::WaitForWorker()
+bool CChildTest::WaitForWorker(std::chrono::milliseconds limit)
 {
-    if (m_pTestThread.joinable())
-        m_pTestThread.join();
+    if (!m_pTestThread.joinable())
+        return true;
+    {
+        std::unique_lock lock(m_waitMutex);
+        if (!m_wake.wait_for(lock, limit, [this] { return m_bWorkerEnded; }))
+            return false;
+    }
+    m_pTestThread.join();
+    return true;
 }
 
 template <typename F>
@@ -363,6 +399,11 @@ void CChildTest::TestThreadProc(std::unique_ptr<CHidDevice> device, int scan)
     }
     device->Close();
     device->m_bOpened = false;
+    {
+        std::lock_guard lock(m_waitMutex);
+        m_bWorkerEnded = true;
+    }
+    m_wake.notify_all();
 }
 
 void CChildTest::ShowPicture(int bitmapId)

@@ -56,9 +56,10 @@ public:
     bool IsRunning() const { return m_bRunning; }
     // The bitmap id the picture shows.
     int PictureId() const { return m_nPictureId; }
-    // Blocks until the worker, if any, has ended by itself (a lost detector or a
-    // whole scan); it is not stopped. For tests.
-    void WaitForWorker();
+    // Waits up to `limit` for the worker, if any, to end by itself (a lost
+    // detector or a whole scan); it is not stopped. False when it still runs.
+    // For tests.
+    bool WaitForWorker(std::chrono::milliseconds limit);
 
     int m_nExamerID = 0;
     std::atomic<bool> m_bRunning{false};
@@ -78,6 +79,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Enter is Start and Esc is Close, each only while its button is enabled.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Called on the GUI thread when a scan has counted all its readings.
     void OnTestFinished();
@@ -104,6 +108,7 @@ private:
     std::mutex m_waitMutex;
     std::condition_variable m_wake;
     std::chrono::milliseconds m_pollInterval{100};
+    bool m_bWorkerEnded = true; // under m_waitMutex
     // Counts resets and starts (GUI thread only); what a worker posts for an
     // older scan is dropped.
     int m_nScan = 0;

@@ -14,6 +14,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -62,14 +63,12 @@ CChildReport::CChildReport(QWidget* parent)
     black.setColor(QPalette::WindowText, Qt::black);
     m_frame->setPalette(black);
 
-    m_tree = new QTreeWidget(this);
+    // With lines and buttons, lines at the root too; long names scroll sideways.
+    m_tree = new LinedTreeWidget(this);
     ui::SetControlId(m_tree, kTreeId);
-    m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setRootIsDecorated(true);
     m_tree->setIconSize(QSize(16, 16));
-    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CChildReport::OnTvnSelchangedTree);
 
     m_title = new QLabel(this);

@@ -162,11 +162,11 @@ void CDlgPageSet::OnBnClickedOk()
         db.m_pRecordset->PutCollect("PageFoot", db::Variant::Text(footer));
         db.m_pRecordset->Update();
     } catch (const db::Error& e) {
-        // Nothing was stored: the settings file keeps agreeing with the database.
+        // Shown, and printing still gets the texts: nothing typed is lost.
         base::ShowMessage(e.Description());
-        return;
     }
-    db.m_pRecordset->Close();
+    if (db.m_pRecordset->IsOpen())
+        db.m_pRecordset->Close();
 
     // Printing takes its header and footer from the settings file.
     if (!base::WriteSetting(web::kHeaderSetting, header) || !base::WriteSetting(web::kFooterSetting, footer)) {

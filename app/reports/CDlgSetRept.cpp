@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -32,6 +33,7 @@ constexpr int kIdsSaved = 61251;      // "セーブに成功！"
 constexpr int kIdsHint = 61263;       // "ヒント"
 
 const QString kShown = QStringLiteral("1");
+constexpr int kTextInset = 3; // pixels left and right of a cell's text
 const QString kHidden = QStringLiteral("0");
 
 // One kind of examinee: which reports its list holds and where its tick is kept.
@@ -72,7 +74,8 @@ public:
             const Qt::Alignment horizontal = index.column() == CDlgSetRept::kNumberColumn ? Qt::AlignHCenter : Qt::AlignLeft;
             painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
             painter->setFont(option.font);
-            painter->drawText(cell.adjusted(3, 0, -3, 0), static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine),
+            painter->drawText(cell.adjusted(kTextInset, 0, -kTextInset, 0),
+                              static_cast<int>(horizontal | Qt::AlignTop | Qt::TextSingleLine),
                               text);
         }
         painter->restore();
@@ -87,6 +90,25 @@ void ToggleTick(QTableWidget* list, int row, int column)
     QTableWidgetItem* item = list->item(row, column);
     if (item)
         item->setText(item->text() == kShown ? kHidden : kShown);
+}
+
+// The name column takes the width its longest name needs; the number column
+// gives it room, down to what its title needs, so that the ticks stay in
+// sight. Past that the list scrolls sideways.
+void FitNames(QTableWidget* list)
+{
+    using Column = CDlgSetRept::Column;
+    const QFontMetrics metrics(list->font());
+    int name = list->columnWidth(Column::kNameColumn);
+    for (int row = 0; row < list->rowCount(); ++row)
+        name = std::max(name, metrics.horizontalAdvance(CellText(list, row, Column::kNameColumn)) + 2 * kTextInset + 1);
+    list->setColumnWidth(Column::kNameColumn, name);
+    // The room a vertical scroll bar leaves, whether or not the rows need one yet.
+    const int room = list->maximumViewportSize().width() - list->verticalScrollBar()->sizeHint().width();
+    const int least = list->horizontalHeader()->sectionSizeHint(Column::kNumberColumn);
+    const int number = std::clamp(room - name - list->columnWidth(Column::kTickColumn), least,
+                                  list->columnWidth(Column::kNumberColumn));
+    list->setColumnWidth(Column::kNumberColumn, number);
 }
 
 } // namespace
@@ -164,6 +186,7 @@ int CDlgSetRept::LoadLists()
         });
         if (!filled)
             return 0;
+        FitNames(list);
     }
     return 1;
 }

@@ -1,6 +1,9 @@
 #include "app/reports/CExplorer.h"
 
+#include <QMenu>
 #include <QResizeEvent>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 CExplorer::CExplorer(QWidget* parent, bool hidden)
@@ -16,6 +19,38 @@ CExplorer::CExplorer(QWidget* parent, bool hidden)
     m_view = new QWebEngineView(this);
     m_view->setPage(m_browser->page());
     m_view->setGeometry(rect());
+    // The engine's own menu is English and offers what these pages cannot use.
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = CreateContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_view->mapToGlobal(at));
+    });
+}
+
+QMenu* CExplorer::CreateContextMenu()
+{
+    auto* menu = new QMenu(this);
+    QWebEnginePage* page = m_browser->page();
+    auto pageAction = [menu, page](const char* text, QWebEnginePage::WebAction action, bool enabled) {
+        menu->addAction(QString::fromUtf8(text), page, [page, action] { page->triggerAction(action); })
+            ->setEnabled(enabled);
+    };
+    // The commands open their dialogs once the menu has gone.
+    auto command = [this, menu](const char* text, int id) {
+        menu->addAction(QString::fromUtf8(text), this, [this, id] { ExecWB(id); }, Qt::QueuedConnection);
+    };
+    pageAction("戻る(&B)", QWebEnginePage::Back, page->history()->canGoBack());
+    pageAction("進む(&O)", QWebEnginePage::Forward, page->history()->canGoForward());
+    pageAction("最新の情報に更新(&R)", QWebEnginePage::Reload, !m_browser->currentUrl().isEmpty());
+    menu->addSeparator();
+    pageAction("コピー(&C)", QWebEnginePage::Copy, page->hasSelection());
+    pageAction("すべて選択(&A)", QWebEnginePage::SelectAll, true);
+    menu->addSeparator();
+    command("名前を付けて保存(&S)...", OLECMDID_SAVEAS);
+    command("印刷(&P)...", OLECMDID_PRINT);
+    command("印刷プレビュー(&V)...", OLECMDID_PRINTPREVIEW);
+    return menu;
 }
 
 CExplorer::~CExplorer()

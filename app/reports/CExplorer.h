@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QMenu;
 class QWebEngineView;
 
 // The browser window of the report, comparison and full-page views: it shows
@@ -36,6 +37,11 @@ public:
 
     web::Browser& Browser() { return *m_browser; }
     bool IsHidden() const { return m_view == nullptr; }
+
+    // The menu a right click on the page opens, made for the page as it is
+    // now: back, forward, reload, copy, select all, save, print and print
+    // preview, each enabled only where it can act. The caller owns it.
+    QMenu* CreateContextMenu();
 
 signals:
     // A navigation ended; false when it failed and the page is blank.

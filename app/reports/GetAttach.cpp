@@ -7,19 +7,12 @@
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/db/Error.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/Resources.h"
-
-#include <QDesktopServices>
 
 namespace {
 
 constexpr int kReportText = 61254;
-
-GetAttach::UrlOpener& Opener()
-{
-    static GetAttach::UrlOpener opener;
-    return opener;
-}
 
 } // namespace
 
@@ -28,11 +21,6 @@ GetAttach::GetAttach(QWidget* parent) : CWaitBox(parent) {}
 GetAttach::~GetAttach()
 {
     JoinWorker();
-}
-
-void GetAttach::SetUrlOpener(UrlOpener opener)
-{
-    Opener() = std::move(opener);
 }
 
 int GetAttach::exec()
@@ -69,11 +57,8 @@ void GetAttach::OnTimer(int id)
         QDialog::done(QDialog::Rejected);
         return;
     }
-    const QUrl url = MailtoUrl(ExamineeEmail(m_nMeasID), res::LoadString(kSubjectText));
-    if (Opener())
-        Opener()(url);
-    else
-        QDesktopServices::openUrl(url);
+    // Without a mail program the operator is shown the address instead.
+    ui::OpenAddress(MailtoUrl(ExamineeEmail(m_nMeasID), res::LoadString(kSubjectText)));
     QDialog::done(QDialog::Accepted);
 }
 

@@ -3,7 +3,6 @@
 
 #include <QUrl>
 
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -41,11 +40,6 @@ public:
     // The e-mail address of the measurement's examinee; empty when there is
     // none or it cannot be read.
     static std::string ExamineeEmail(int measId);
-
-    // How a mailto address reaches the mail program (the desktop's handler);
-    // tests put their own in. An empty function restores the desktop's.
-    using UrlOpener = std::function<bool(const QUrl&)>;
-    static void SetUrlOpener(UrlOpener opener);
 
 protected:
     void OnTimer(int id) override;

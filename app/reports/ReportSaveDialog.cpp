@@ -1,8 +1,9 @@
 #include "app/reports/ReportSaveDialog.h"
 
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace {
@@ -12,18 +13,13 @@ constexpr int kSaveTitle = 61255;
 
 QString ChooseReportSavePath(QWidget* parent, const QString& extension, const QString& filterName)
 {
-    QFileDialog dialog(parent, ui::LoadText(kSaveTitle));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filterName + QStringLiteral(" (*.") + extension + QStringLiteral(")"));
+    QString proposed = ui::LoadText(kReportText) + QStringLiteral(".") + extension;
     // The Desktop is not created when it is missing; the dialog then opens where it can.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!desktop.isEmpty() && QDir(desktop).exists())
-        dialog.setDirectory(desktop);
-    dialog.selectFile(ui::LoadText(kReportText) + QStringLiteral(".") + extension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+        proposed = QDir(desktop).filePath(proposed);
+    return FileDialog::SaveFileName(parent, ui::LoadText(kSaveTitle), proposed,
+                                    filterName + QStringLiteral(" (*.") + extension + QStringLiteral(")"));
 }
 
 QString WithPdfExtension(const QString& path)

@@ -8,9 +8,9 @@
 #include "platform/base/Settings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/Resources.h"
 
-#include <QDesktopServices>
 #include <QPainter>
 #include <QTreeWidget>
 #include <QUrl>
@@ -123,7 +123,7 @@ void CBarBtns::OnBnClickedTest()
 void CBarBtns::OnBnClickedWebsite()
 {
     const std::string address = base::ReadSetting("Shell/WebPage", kDefaultWebPage);
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    ui::OpenAddress(QUrl(QString::fromStdString(address)));
 }
 
 void CBarBtns::OnBnClickedMinimize()

@@ -57,8 +57,10 @@ void CBtnIcon::DrawItem(QPainter& painter)
             icon.paint(&painter, QRect(10, (item.height() - 32) / 2, 32, 32));
             textRect.setLeft(textRect.left() + 42);
         } else if (m_nIconMode == 1) {
-            icon.paint(&painter, QRect((item.width() - 32) / 2, (item.height() - 48) / 2, 32, 32));
-            textRect.setTop(textRect.top() + 8);
+            const QRect iconRect((item.width() - 32) / 2, (item.height() - 48) / 2, 32, 32);
+            icon.paint(&painter, iconRect);
+            // The caption goes under the icon: centred in the whole button it would cover the icon.
+            textRect.setTop(iconRect.bottom() + 1);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "app/shell/ExamineeRules.h"
 #include "platform/base/Messages.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/Resources.h"
 
 #include <QFrame>
@@ -53,12 +54,11 @@ CChildList::CChildList(QWidget* parent) : QWidget(parent), m_tabPage1(this)
     ui::SetControlId(m_frame, 1166);
     m_frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    m_tree = new QTreeWidget(this);
+    // With lines and buttons, lines at the root too.
+    m_tree = new LinedTreeWidget(this);
     ui::SetControlId(m_tree, kTreeId);
     m_tree->setFrameStyle(QFrame::NoFrame);
-    m_tree->setHeaderHidden(true);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setRootIsDecorated(true);
     m_tree->setIconSize(QSize(24, 24));
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CChildList::OnTvnSelchangedTree);
 

@@ -2,13 +2,13 @@
 
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,8 +54,8 @@ void CDlgBackup::OnInitDialog()
 QString CDlgBackup::ChooseZipPath()
 {
     const QString filter = ui::LoadText(kIdsBackupFiles) + QStringLiteral(" (*.zip)");
-    return QFileDialog::getSaveFileName(this, QString(), QDir::current().filePath(QStringLiteral("Backup.zip")),
-                                        filter);
+    const QString proposed = QDir::current().filePath(QStringLiteral("Backup.zip"));
+    return FileDialog::SaveFileName(this, QStringLiteral("名前を付けて保存"), proposed, filter);
 }
 
 void CDlgBackup::OnBnClickedOk()

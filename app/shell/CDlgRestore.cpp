@@ -4,6 +4,7 @@
 #include "app/shell/ProgressDialogLayout.h"
 #include "app/shell/RestoreMerge.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -95,8 +95,8 @@ void CDlgRestore::OnBnClickedOverwrite()
 QString CDlgRestore::ChooseZipPath()
 {
     const QString filter = ui::LoadText(kIdsBackupFiles) + QStringLiteral(" (*.zip)");
-    return QFileDialog::getOpenFileName(this, QString(), QDir::current().filePath(QStringLiteral("Backup.zip")),
-                                        filter);
+    const QString proposed = QDir::current().filePath(QStringLiteral("Backup.zip"));
+    return FileDialog::OpenFileName(this, QStringLiteral("開く"), proposed, filter);
 }
 
 void CDlgRestore::OnBnClickedOk()

@@ -35,6 +35,9 @@ QString Load(int id)
 // The columns the like-condition boxes 1079 to 1083 search, in box order.
 const char* const kLikeColumns[5] = {"Mobile", "Telephone", "Company", "Job", "Address"};
 
+// The result columns' widths; a column widens to show its longest text whole.
+constexpr int kColumnWidths[8] = {20, 0, 60, 40, 80, 60, 60, 80};
+
 } // namespace
 
 CEditSearch::CEditSearch(QWidget* parent) : QDialog(parent)
@@ -117,10 +120,9 @@ CEditSearch::CEditSearch(QWidget* parent) : QDialog(parent)
                                              Load(61226), Load(61227), Load(61228)});
     m_listResult->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_listResult->horizontalHeader()->setHighlightSections(false);
-    const int widths[8] = {20, 0, 60, 40, 80, 60, 60, 80};
     m_listResult->horizontalHeader()->setMinimumSectionSize(0);
     for (int c = 0; c < 8; ++c)
-        m_listResult->setColumnWidth(c, widths[c]);
+        m_listResult->setColumnWidth(c, kColumnWidths[c]);
     m_listResult->setColumnHidden(1, true);
     m_listResult->viewport()->installEventFilter(this);
     layout->addWidget(m_listResult, 1);
@@ -211,6 +213,12 @@ void CEditSearch::OnBnClickedSearch()
         base::ShowMessage(e.Description());
     }
     rs.Close();
+    for (int c = 0; c < 8; ++c) {
+        if (m_listResult->isColumnHidden(c))
+            continue;
+        m_listResult->resizeColumnToContents(c);
+        m_listResult->setColumnWidth(c, std::max(kColumnWidths[c], m_listResult->columnWidth(c)));
+    }
 }
 
 void CEditSearch::OnBnClickedClear()

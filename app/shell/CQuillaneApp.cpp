@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/Translations.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ CQuillaneApp::~CQuillaneApp()
 
 bool CQuillaneApp::InitInstance()
 {
+    ui::InstallJapanese(); // before the first web page: the engine takes its language then
     ui::InitResources();
     ui::InstallFonts();
     ui::InstallMessageHandler();

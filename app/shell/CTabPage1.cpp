@@ -9,18 +9,23 @@
 #include "app/shell/ExamineeRules.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,7 @@ QString Load(int id)
 }
 
 constexpr std::uint32_t kValueColour = 0xC00000;
+constexpr int kValueWidth = 320;
 constexpr int kRowHeight = 22;
 
 // Rows drawn as the page wants them: white cells, a check box for the tick
@@ -55,13 +61,31 @@ public:
             style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
         } else {
             const bool left = index.column() == 3 || index.column() == CTabPage1::kMeasIdColumn;
+            const QRect area = TextArea(cell);
             painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
             painter->setFont(option.font);
-            painter->drawText(cell.adjusted(3, 0, -3, 0),
-                              Qt::TextSingleLine | Qt::AlignVCenter | (left ? Qt::AlignLeft : Qt::AlignHCenter), text);
+            painter->drawText(area, Qt::TextSingleLine | Qt::AlignVCenter | (left ? Qt::AlignLeft : Qt::AlignHCenter),
+                              option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
         }
         painter->restore();
     }
+
+    // A text cut short by its column shows whole as the cell's tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (index.column() != 0 && option.fontMetrics.horizontalAdvance(text) > TextArea(option.rect).width())
+            QToolTip::showText(event->globalPos(), text, view);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    static QRect TextArea(const QRect& cell) { return cell.adjusted(3, 0, -3, 0); }
 };
 
 // Label text, value control and label control of the basic information, in
@@ -100,13 +124,14 @@ CTabPage1::CTabPage1(QWidget* parent) : QWidget(parent)
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(x, y, 100, 22);
-        auto* value = new QLabel(this);
+        // One line each, however long or broken the text: the rows are close together.
+        auto* value = new ElidedLabel(this);
         ui::SetControlId(value, kInfo[i].valueId);
         value->setFont(valueFont);
         QPalette palette = value->palette();
         palette.setColor(QPalette::WindowText, ui::FromColorref(kValueColour));
         value->setPalette(palette);
-        value->setGeometry(x + 108, y, 320, 22);
+        value->setGeometry(x + 108, y, kValueWidth, 22);
         m_values[kInfo[i].valueId - 1034] = value;
     }
 
@@ -171,6 +196,11 @@ void CTabPage1::resizeEvent(QResizeEvent* event)
     m_btnDelete->setGeometry(205, y, 140, 30);
     m_btnCompare->setGeometry(445, y, 140, 30);
     m_btnMail->setGeometry(685, y, 140, 30);
+    // The right column's values reach to the frame of a wide page.
+    for (int i = 1; i < 12; i += 2) {
+        QLabel* value = m_values[kInfo[i].valueId - 1034];
+        value->resize(std::max(kValueWidth, w - value->x() - 15), value->height());
+    }
 }
 
 void CTabPage1::paintEvent(QPaintEvent*)

@@ -5,11 +5,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QThread>
 
 namespace ui {
 namespace {
+
+// What a title bar takes beside its caption: the window's icon, three
+// buttons and the margins between them.
+constexpr int kTitleBarDecoration = 160;
 
 struct ButtonText {
     QMessageBox::StandardButton button;
@@ -61,13 +68,28 @@ QMessageBox::Icon IconFor(unsigned flags)
     }
 }
 
+// A box is made at least as wide as its title bar needs to show the whole
+// caption beside the window's icon and buttons ("ヒント" over a short text).
+void KeepCaptionWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarDecoration;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigned flags)
 {
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(IconFor(flags), QString::fromStdString(caption), shown, ButtonsFor(flags), QApplication::activeWindow());
-    // Texts such as "<<%s>>" are never mark-up.
+    // Texts such as "<<%s>>" are never mark-up; they can be selected and copied.
     box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeepCaptionWhole(box);
     const QIcon icon = LoadIcon(106);
     if (!icon.isNull())
         box.setWindowIcon(icon);

@@ -3,7 +3,11 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+<<<<<<< HEAD
 #include "platform/web/PageOverlay.h"
+=======
+#include "platform/ui/FileDialog.h"
+>>>>>>> i15b
 #include "platform/web/PagePrinter.h"
 #include "platform/web/PageSetup.h"
 #include "platform/web/PrintJob.h"
@@ -12,7 +16,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -132,6 +135,41 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 {
     ApplyPageSetup(printer);
     printer.setDocName(documentName);
+}
+
+// The engine saves the pictures a page's elements name in their attributes,
+// but not those its inline styles name, such as the report pages' background.
+// This hands each inline background picture of a body, table, row or cell to
+// the element's background attribute, which the engine saves and points to
+// the saved copy; the page looks the same.
+const QString kBackgroundsToAttributes = QStringLiteral(R"js(
+for (const e of document.querySelectorAll('body[style],table[style],tr[style],td[style],th[style]')) {
+    const picture = /^url\("?(.*?)"?\)$/.exec(e.style.backgroundImage);
+    if (!picture || e.hasAttribute('background'))
+        continue;
+    e.setAttribute('background', picture[1]);
+    e.style.removeProperty('background-image');
+})js");
+
+// Runs `script` in the page and waits for it to end; false on time-out.
+bool RunScript(QWebEnginePage* page, const QString& script, int timeoutMs)
+{
+    // Shared with the engine's callback, which may come after a time-out.
+    struct Done {
+        QPointer<QEventLoop> loop;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    QEventLoop loop;
+    done->loop = &loop;
+    page->runJavaScript(script, [done](const QVariant&) {
+        done->done = true;
+        if (done->loop)
+            done->loop->quit();
+    });
+    if (!done->done)
+        RunFor(loop, timeoutMs);
+    return done->done;
 }
 
 // The file name the save dialog proposes: the title, else the address's file name.
@@ -370,6 +408,10 @@ bool Browser::saveTo(const QString& path, SaveKind kind, int timeoutMs)
             connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, settle);
             settle();
         });
+    if (kind == SaveKind::WithImages && !RunScript(m_page, kBackgroundsToAttributes, timeoutMs)) {
+        disconnect(handler);
+        return false;
+    }
     m_page->save(staged, kind == SaveKind::WithImages ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
                                                       : QWebEngineDownloadRequest::SingleHtmlSaveFormat);
     auto finished = [&state] { return state->request && state->request->isFinished(); };
@@ -466,7 +508,7 @@ void Browser::saveAs(QWidget* dialogParent)
         return;
     const QString withImages = Text(kSaveWithImages);
     const QString pageOnly = Text(kSavePageOnly);
-    QFileDialog dialog(dialogParent, Text(kSaveTitle));
+    FileDialog dialog(dialogParent, Text(kSaveTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({withImages, pageOnly});

@@ -7,7 +7,7 @@ if(QUILLANE_GUI)
   # page-setup header and footer, and saved, through the web engine.
   quillane_widget_part(widgets_web
     SOURCES Browser.cpp PageBands.cpp PageCodes.cpp PageOverlay.cpp PagePrinter.cpp PageSetup.cpp PrintJob.cpp
-    LIBS Qt6::WebEngineWidgets Qt6::PrintSupport Qt6::Pdf Qt6::Widgets Cups::Cups PkgConfig::QPDF
+    LIBS widgets_ui Qt6::WebEngineWidgets Qt6::PrintSupport Qt6::Pdf Qt6::Widgets Cups::Cups PkgConfig::QPDF
          engine_base engine_res)
   # The PDF library's smart pointers are the standard ones.
   target_compile_definitions(widgets_web PRIVATE POINTERHOLDER_TRANSITION=4)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -35,6 +36,10 @@ namespace {
 
 using Report = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
+
+// How long a test waits for the scan before it fails: a whole scan with the
+// simulated detector takes a fraction of a second.
+constexpr auto kWaitLimit = 5s;
 
 Report Bytes(std::initializer_list<std::pair<int, std::uint8_t>> set)
 {
@@ -121,11 +126,12 @@ protected:
         page_->m_btnStart->click();
     }
 
-    // Lets the page's GUI thread run until `done` holds.
+    // Lets the page's GUI thread run until `done` holds; a fatal failure after
+    // a few seconds (callers wrap it in ASSERT_NO_FATAL_FAILURE).
     template <typename Pred>
     static void WaitFor(Pred done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
         while (!done()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
             QCoreApplication::processEvents();
@@ -141,10 +147,11 @@ protected:
         WaitFor([&] { return hid::sim::ReadCount() >= readings + 2; });
     }
 
+    // Waits for the scan to end by itself, its worker too.
     void RunToEnd()
     {
-        WaitFor([&] { return !page_->IsRunning(); });
-        page_->WaitForWorker();
+        ASSERT_NO_FATAL_FAILURE(WaitFor([&] { return !page_->IsRunning(); })) << "the scan kept running";
+        ASSERT_TRUE(page_->WaitForWorker(kWaitLimit)) << "the worker kept running";
         QCoreApplication::processEvents();
     }
 
@@ -184,7 +191,7 @@ TEST_F(ScanPage, AWholeScanReadsSixHundredAndOneContactsAndOffersToSave)
     Start();
     EXPECT_EQ(Buttons(), "0100");
     EXPECT_TRUE(Animating());
-    RunToEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
 
     EXPECT_EQ(hid::sim::ReadCount(), 601);
     const auto writes = hid::sim::TakeWrites();
@@ -228,7 +235,7 @@ TEST_F(ScanPage, EachElapsedSecondTicksLightsTheBarAndTurnsThePicture)
         hid::sim::SetContactScript(script);
         ticks_ = 0;
         Start();
-        WaitForReads(c.readings);
+        ASSERT_NO_FATAL_FAILURE(WaitForReads(c.readings));
         EXPECT_EQ(ticks_, c.ticks);
         EXPECT_EQ(page_->m_level->LitCount(), c.lit);
         EXPECT_TRUE(c.lit == 0 || page_->m_level->IsLit(c.lit));
@@ -247,7 +254,7 @@ TEST_F(ScanPage, LiftingThePalmPausesTheCountButNotTheBlink)
     script.push_back(hid::sim::kPalmHeld);
     hid::sim::SetContactScript(script);
     Start();
-    RunToEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
 
     EXPECT_EQ(hid::sim::ReadCount(), 641);
     const auto writes = hid::sim::TakeWrites();
@@ -270,7 +277,7 @@ TEST_F(ScanPage, CancelReturnsToIdleAndTheNextScanStartsFromZero)
     script.push_back(hid::sim::kNoPalm);
     hid::sim::SetContactScript(script);
     Start();
-    WaitForReads(250);
+    ASSERT_NO_FATAL_FAILURE(WaitForReads(250));
     ASSERT_EQ(page_->m_level->LitCount(), 23);
     hid::sim::TakeWrites();
 
@@ -292,7 +299,7 @@ TEST_F(ScanPage, CancelReturnsToIdleAndTheNextScanStartsFromZero)
     hid::sim::Reset();
     ticks_ = 0;
     Start();
-    RunToEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
     EXPECT_EQ(hid::sim::ReadCount(), 601);
     const auto writes = hid::sim::TakeWrites();
     ASSERT_EQ(writes.size(), 1202u);
@@ -313,7 +320,7 @@ TEST_F(ScanPage, DestroyingThePageStopsTheScan)
 {
     hid::sim::SetContactScript({hid::sim::kNoPalm});
     Start();
-    WaitForReads(5);
+    ASSERT_NO_FATAL_FAILURE(WaitForReads(5));
     page_.reset();
     const int reads = hid::sim::ReadCount();
     std::this_thread::sleep_for(20ms);
@@ -323,7 +330,7 @@ TEST_F(ScanPage, DestroyingThePageStopsTheScan)
 TEST_F(ScanPage, SaveStoresTheMeasurementAndReportsIt)
 {
     Start();
-    RunToEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToEnd());
     base::TakeRecordedMessages();
     hid::sim::TakeWrites();
     AsAfterTheTestCommand();
@@ -427,6 +434,42 @@ TEST_F(ScanPage, CloseLeavesWithoutSavingAndRestsTheDetector)
     EXPECT_FALSE(page_->isVisible());
     EXPECT_EQ(MeasRows(), 0);
     EXPECT_TRUE(page_->reported.empty());
+}
+
+TEST_F(ScanPage, EnterStartsAndEscClosesEachOnlyWhileItsButtonIsEnabled)
+{
+    AsAfterTheTestCommand();
+    // Any dialog a key opens by mistake is noted and closed.
+    QStringList opened;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    hid::sim::SetContactScript({hid::sim::kNoPalm});
+
+    // The page takes the keys wherever its focus is: itself, or a button.
+    WhenModal([](QDialog* dialog) { ui::FindControl<QPushButton>(dialog, 1)->click(); });
+    QTest::keyClick(page_->m_btnStart, Qt::Key_Return);
+    EXPECT_TRUE(page_->IsRunning());
+    EXPECT_EQ(Buttons(), "0100");
+
+    watch.start(10);
+    QTest::keyClick(page_->m_btnCancel, Qt::Key_Return); // Start is off while scanning
+    QTest::keyClick(page_->m_btnCancel, Qt::Key_Escape); // and so is Close
+    QTest::qWait(50);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    EXPECT_TRUE(page_->IsRunning());
+    EXPECT_TRUE(page_->isVisible());
+
+    page_->m_btnCancel->click();
+    QTest::keyClick(page_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(page_->isVisible());
+    EXPECT_EQ(frame_->m_wndView.VisiblePage(), &frame_->m_wndView.m_childList);
+    EXPECT_TRUE(frame_->m_wndBarBtns.isEnabled());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
 }
 
 TEST_F(ScanPage, ControlsSitAroundThePageCentre)

@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/Resources.h"
 #include "tests/shell/QtApp.h"
 
@@ -8,10 +10,14 @@
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <atomic>
 #include <thread>
@@ -23,6 +29,8 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     QStringList buttons;
     bool onGuiThread = false;
+    bool selectable = false;
+    int width = 0;
 };
 
 // Answers the next message box with `button` and tells what it looked like.
@@ -39,6 +47,8 @@ void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen)
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         seen.onGuiThread = box->thread() == TestApp().thread();
+        seen.selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        seen.width = box->width();
         box->button(button)->click();
         timer->deleteLater();
     });
@@ -66,6 +76,49 @@ TEST_F(MessageHandler, ShowsABoxOnTheGuiThreadAndReturnsTheAnswer)
     EXPECT_EQ(seen.format, Qt::PlainText);
     EXPECT_TRUE(seen.buttons.contains(QStringLiteral("はい(&Y)")));
     EXPECT_TRUE(seen.buttons.contains(QStringLiteral("いいえ(&N)")));
+    EXPECT_TRUE(seen.selectable);
+}
+
+TEST_F(MessageHandler, ABoxIsWideEnoughForItsWholeCaption)
+{
+    // A short text under a long caption: the title bar holds the caption
+    // beside the window's icon and buttons.
+    const QString caption = QStringLiteral("ページヘッダー並びにフッターの設定");
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    base::ShowMessage("完了!", caption.toStdString(), base::MbIconInformation);
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(seen.width, title.horizontalAdvance(caption) + 120);
+}
+
+TEST_F(MessageHandler, AnAddressNoProgramTakesIsShownToBeCopied)
+{
+    QList<QUrl> asked;
+    bool answer = false;
+    ui::SetAddressOpener([&](const QUrl& url) {
+        asked << url;
+        return answer;
+    });
+    const QUrl mail(QStringLiteral("mailto:hanako@example.jp?subject=Tolvaro"));
+
+    // Handed over: nothing is shown (recorded, with the boxes off for a moment).
+    ui::UninstallMessageHandler();
+    base::TakeRecordedMessages();
+    answer = true;
+    EXPECT_TRUE(ui::OpenAddress(mail));
+    EXPECT_EQ(asked, QList<QUrl>{mail});
+    EXPECT_TRUE(base::TakeRecordedMessages().empty());
+    ui::InstallMessageHandler();
+
+    answer = false;
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    EXPECT_FALSE(ui::OpenAddress(mail));
+    ui::SetAddressOpener({});
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(seen.title, QStringLiteral("エラー"));
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("\n\nmailto:hanako@example.jp?subject=Tolvaro"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.selectable);
 }
 
 TEST_F(MessageHandler, AWorkerWaitsForTheAnswerGivenOnTheGuiThread)
@@ -84,6 +137,61 @@ TEST_F(MessageHandler, AWorkerWaitsForTheAnswerGivenOnTheGuiThread)
     EXPECT_TRUE(seen.onGuiThread);
     EXPECT_EQ(seen.title, QStringLiteral("エラー")); // no caption given
     EXPECT_EQ(seen.text, QStringLiteral("エラー"));
+}
+
+TEST(LinedTree, LinesAndBoxesJoinTheItemsAndLongTextsScrollSideways)
+{
+    TestApp();
+    LinedTreeWidget tree;
+    tree.resize(160, 240);
+    auto* group = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("健診")});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("山田")});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("佐藤")});
+    auto* closed = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("閉じた")});
+    new QTreeWidgetItem(closed, QStringList{QStringLiteral("中")});
+    tree.expandItem(group);
+    tree.show();
+    const QImage image = tree.viewport()->grab().toImage();
+    const QColor ground = image.pixelColor(0, image.height() - 1);
+    // Pixels of another colour than the ground on column x between rows y0 and y1.
+    auto marks = [&](int x, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            n += image.pixelColor(x, y) != ground ? 1 : 0;
+        return n;
+    };
+    const int root = tree.indentation() / 2;
+    const int child = root + tree.indentation();
+    const QRect first = tree.visualItemRect(group);
+    const QRect last = tree.visualItemRect(closed);
+    const QRect kid = tree.visualItemRect(group->child(1));
+    // The root line runs from the first root's box down past its children to the last root.
+    EXPECT_GT(marks(root, first.bottom() + 1, last.top() - 1), 0);
+    // The children's line hangs from their group; nothing on it below the last child.
+    EXPECT_GT(marks(child, first.bottom() + 1, kid.center().y() - 6), 0);
+    EXPECT_EQ(marks(child, kid.center().y() + 2, kid.bottom()), 0);
+    // Open and closed boxes differ by the vertical stroke of "+".
+    auto middle = [](const QRect& row) { return row.top() + row.height() / 2; };
+    EXPECT_EQ(image.pixelColor(root, middle(first)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(root, middle(first) - 2), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(root, middle(last) - 2), QColor(Qt::black));
+
+    // A text wider than the tree is never cut: the tree scrolls.
+    const QString wide = QStringLiteral("37.エキスパート分析レポートとその長い説明");
+    auto* long_ = new QTreeWidgetItem(&tree, QStringList{wide});
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree.visualItemRect(long_).width(), tree.fontMetrics().horizontalAdvance(wide));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+    // Reaching past the edge, it shows whole as a tooltip; an item in sight has none.
+    auto tipAt = [&](QTreeWidgetItem* item) {
+        QToolTip::hideText();
+        const QPoint at = tree.visualItemRect(item).topLeft() + QPoint(4, 4);
+        QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(closed), QString());
+    EXPECT_EQ(tipAt(long_), wide);
 }
 
 TEST(Controls, FoundByNumberDirectChildrenFirst)

@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPointer>
@@ -254,6 +259,90 @@ TEST(WebBrowser, PrintsOnThePaperAndInTheMarginsThatPageSetupLeft)
     }
 }
 
+// What the page's script gives for `script`, as text.
+QString Evaluate(web::Browser& browser, const QString& script)
+{
+    QString result;
+    bool done = false;
+    browser.page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value.toString();
+        done = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return done; }));
+    return result;
+}
+
+TEST(WebBrowser, TheEngineRunsInJapanese)
+{
+    WebFolder folder;
+    web::Browser browser;
+    browser.navigateFile(WriteTwoPages(folder));
+    ASSERT_TRUE(browser.waitForLoad());
+    const QString language = Evaluate(browser, QStringLiteral("navigator.language"));
+    EXPECT_TRUE(language.startsWith(QStringLiteral("ja"))) << language.toStdString();
+}
+
+TEST(WebBrowser, TheContextMenuOffersWhatThePagesCanUseAndEachEntryWorks)
+{
+    WebFolder folder;
+    const QString first = WriteTwoPages(folder);
+    const QString second = folder.writePage(QStringLiteral("Result02.htm"), QStringLiteral("<p>二番目</p>"));
+    CExplorer explorer;
+    explorer.resize(600, 400);
+    explorer.show();
+    explorer.NavigateFile(first);
+    ASSERT_TRUE(explorer.Browser().waitForLoad());
+    explorer.NavigateFile(second);
+    ASSERT_TRUE(explorer.Browser().waitForLoad());
+
+    // Texts and states of the entries, separators as "-".
+    auto entries = [&] {
+        std::unique_ptr<QMenu> menu(explorer.CreateContextMenu());
+        QStringList seen;
+        for (const QAction* action : menu->actions())
+            seen << (action->isSeparator() ? QStringLiteral("-")
+                                           : action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return seen;
+    };
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("戻る(&B)"), QStringLiteral("進む(&O) (off)"),
+                                     QStringLiteral("最新の情報に更新(&R)"), QStringLiteral("-"),
+                                     QStringLiteral("コピー(&C) (off)"), QStringLiteral("すべて選択(&A)"), QStringLiteral("-"),
+                                     QStringLiteral("名前を付けて保存(&S)..."), QStringLiteral("印刷(&P)..."),
+                                     QStringLiteral("印刷プレビュー(&V)...")}));
+
+    auto trigger = [&](const QString& text) {
+        std::unique_ptr<QMenu> menu(explorer.CreateContextMenu());
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                action->trigger();
+    };
+    trigger(QStringLiteral("戻る(&B)"));
+    ASSERT_TRUE(WaitFor([&] { return explorer.GetLocationURL() == QUrl::fromLocalFile(first); }));
+    ASSERT_TRUE(explorer.Browser().waitForLoad());
+    EXPECT_TRUE(entries().contains(QStringLiteral("進む(&O)")));
+
+    trigger(QStringLiteral("すべて選択(&A)"));
+    ASSERT_TRUE(WaitFor([&] { return explorer.Browser().page()->hasSelection(); }));
+    QApplication::clipboard()->clear();
+    trigger(QStringLiteral("コピー(&C)"));
+    EXPECT_TRUE(WaitFor([] { return QApplication::clipboard()->text().contains(QStringLiteral("second page")); }));
+
+    // The commands open their dialogs once the menu has gone.
+    QString dialog;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog = QString::fromLatin1(modal->metaObject()->className());
+            modal->reject();
+        }
+    });
+    poll.start(20);
+    trigger(QStringLiteral("名前を付けて保存(&S)..."));
+    EXPECT_TRUE(dialog.isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return !dialog.isEmpty(); }));
+    EXPECT_EQ(dialog, QStringLiteral("FileDialog"));
+}
+
 TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
 {
     WebFolder folder;
@@ -286,6 +375,38 @@ TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
 
     // A folder that cannot exist (a file stands in its place) is a failure, not a hang.
     EXPECT_FALSE(hidden.Browser().saveTo(folder.path(QStringLiteral("pic.png/x.htm")), web::SaveKind::PageOnly, 5000));
+}
+
+TEST(WebBrowser, ASavedPageKeepsItsBackgroundPicture)
+{
+    // The report pages' body, with its background picture beside the page.
+    WebFolder folder;
+    folder.writeImage(QStringLiteral("Pagebg.jpg"));
+    folder.writeImage(QStringLiteral("pic.png"));
+    const QString file = folder.writePage(QStringLiteral("ResultOne.htm"), QStringLiteral(
+        "<html><head><title>%1</title></head>\n"
+        "<body style=\"background-image:url(Pagebg.jpg);background-position:center top;\">\n"
+        "<p>report</p><img src=\"pic.png\"></body></html>").arg(kTitle));
+    CExplorer hidden(nullptr, true);
+    hidden.NavigateFile(file);
+    ASSERT_TRUE(hidden.Browser().waitForLoad());
+    QDir(folder.path(QString())).mkdir(QStringLiteral("out"));
+
+    const QString saved = folder.path(QStringLiteral("out/報告.htm"));
+    ASSERT_TRUE(hidden.Browser().saveTo(saved, web::SaveKind::WithImages));
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("out/報告_files/Pagebg.jpg"))).isFile());
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("out/報告_files/pic.png"))).isFile());
+
+    // Opened from where it was saved, the page shows the picture behind it.
+    web::Browser reopened;
+    reopened.navigateFile(saved);
+    ASSERT_TRUE(reopened.waitForLoad());
+    const QString background = Evaluate(reopened, QStringLiteral("getComputedStyle(document.body).backgroundImage"));
+    EXPECT_TRUE(background.contains(QStringLiteral("out/%E5%A0%B1%E5%91%8A_files/Pagebg.jpg")) ||
+                background.contains(QStringLiteral("out/報告_files/Pagebg.jpg")))
+        << background.toStdString();
+    EXPECT_EQ(Evaluate(reopened, QStringLiteral("getComputedStyle(document.body).backgroundPositionY")),
+              QStringLiteral("0%"));
 }
 
 TEST(WebBrowser, ASaveThatTimesOutPutsTheEarlierFileBackForGood)

@@ -89,7 +89,7 @@ TEST(FullPage, EveryCommandGoesThroughItsDialog)
     const struct {
         int id;
         const char* dialog;
-    } commands[] = {{1129, "QPrintDialog"}, {1130, "QPrintPreviewDialog"}, {1131, "QFileDialog"}, {1132, "QPageSetupDialog"}};
+    } commands[] = {{1129, "QPrintDialog"}, {1130, "QPrintPreviewDialog"}, {1131, "FileDialog"}, {1132, "QPageSetupDialog"}};
     for (const auto& command : commands) {
         auto* button = ui::FindControl<QPushButton>(&page, command.id);
         ASSERT_NE(button, nullptr);

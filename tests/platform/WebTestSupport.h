@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/Translations.h"
 #include "platform/web/Browser.h"
 #include "tests/shell/QtApp.h"
 
@@ -16,7 +17,7 @@
 #include <cstdlib>
 
 // The application for web tests: the engine runs without its sandbox (the
-// tests may run as root) and without a GPU.
+// tests may run as root) and without a GPU, in Japanese as in the program.
 inline QApplication& WebApp()
 {
     static const bool prepared = [] {
@@ -26,7 +27,9 @@ inline QApplication& WebApp()
         return true;
     }();
     (void)prepared;
-    return TestApp();
+    QApplication& app = TestApp();
+    ui::InstallJapanese();
+    return app;
 }
 
 // A fresh folder with a settings file of its own.

@@ -140,7 +140,7 @@ TEST_F(ComparisonPage, ShowsBothSidesAndActsOnBoth)
     auto* save = ui::FindControl<QPushButton>(&page, CChildPara::kSaveId);
     ASSERT_TRUE(print && save);
     EXPECT_EQ(AnswerDialogs([&] { print->click(); }), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("QPrintDialog")}));
-    EXPECT_EQ(AnswerDialogs([&] { save->click(); }), (QStringList{QStringLiteral("QFileDialog"), QStringLiteral("QFileDialog")}));
+    EXPECT_EQ(AnswerDialogs([&] { save->click(); }), (QStringList{QStringLiteral("FileDialog"), QStringLiteral("FileDialog")}));
 
     EXPECT_TRUE(BackGoesToTheListPage(ui::FindControl<QPushButton>(&page, CChildPara::kBackId)));
 }

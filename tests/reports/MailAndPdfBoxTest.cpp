@@ -2,6 +2,7 @@
 #include "app/reports/CWaitBox.h"
 #include "app/reports/GetAttach.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/OpenAddress.h"
 #include "tests/reports/FileSizeLimit.h"
 #include "tests/reports/PagesSupport.h"
 #include "tests/shell/ZipTestSupport.h"
@@ -109,12 +110,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.Ready());
-        GetAttach::SetUrlOpener([this](const QUrl& url) {
+        ui::SetAddressOpener([this](const QUrl& url) {
             opened << url.toEncoded();
             return true;
         });
     }
-    void TearDown() override { GetAttach::SetUrlOpener({}); }
+    void TearDown() override { ui::SetAddressOpener({}); }
 
     // A woman measured but never reported: her values do not exist yet.
     int Measurement(const char* email)
@@ -148,7 +149,7 @@ TEST_F(MailHandOff, PreparesTheValuesThenOpensTheMailEvenWithoutAPdf)
     const int meas = Measurement("hanako@example.jp");
     QStringList dialogs;
     EXPECT_EQ(Mail(meas, {}, &dialogs), QDialog::Accepted); // the save dialog is cancelled
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
     EXPECT_EQ(opened, QList<QByteArray>{"mailto:hanako@example.jp?subject=Tolvaro"});
 
     // Values of the reports she gets, not of the others; summary rows rebuilt;
@@ -163,6 +164,20 @@ TEST_F(MailHandOff, PreparesTheValuesThenOpensTheMailEvenWithoutAPdf)
     EXPECT_FALSE(fs::exists("Temp/ResultAll.htm"));
     EXPECT_FALSE(fs::exists("Temp/ResultOne.htm"));
     EXPECT_TRUE(PagesFolder::Messages().empty());
+}
+
+TEST_F(MailHandOff, WithoutAMailProgramTheAddressIsShownInstead)
+{
+    ui::SetAddressOpener([this](const QUrl& url) {
+        opened << url.toEncoded();
+        return false; // the desktop has no mail program
+    });
+    const int meas = Measurement("hanako@example.jp");
+    EXPECT_EQ(Mail(meas, {}), QDialog::Accepted);
+    EXPECT_EQ(opened, QList<QByteArray>{"mailto:hanako@example.jp?subject=Tolvaro"});
+    const std::vector<std::string> shown = PagesFolder::Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\r\n\r\nmailto:hanako@example.jp?subject=Tolvaro"), std::string::npos) << shown[0];
 }
 
 TEST_F(MailHandOff, SavesThePdfWhereChosenAndMailsWithoutAnAddress)

@@ -129,21 +129,25 @@ TEST_F(PageSetDialog, EmptyTextsAreWrittenEmptyNotLeftToTheDefault)
     EXPECT_EQ(base::ReadSetting(web::kFooterSetting, "<none>"), "");
 }
 
-TEST_F(PageSetDialog, WithoutASettingsRowTheErrorIsShownAndNothingIsSaved)
+TEST_F(PageSetDialog, WithoutASettingsRowTheErrorIsShownAndPrintingStillGetsTheTexts)
 {
     Exec("delete from SetValue");
     CDlgPageSet dlg;
     dlg.show();
     EXPECT_EQ(Chosen(dlg, 1096), 0);
     Edit(dlg, 1099)->setText(QStringLiteral("ヘッダー"));
+    QTest::mouseClick(Radio(dlg, 1102), Qt::LeftButton);
+    Edit(dlg, 1103)->setText(QStringLiteral("フッター"));
     dlg.OnBnClickedOk();
     const auto shown = Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0].empty());
-    // The settings file is left as it was and the dialog stays open.
-    EXPECT_EQ(base::ReadSetting(web::kHeaderSetting, "<none>"), "<none>");
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    // The database keeps no row, but the printed header and footer are
+    // written and the dialog closes.
+    EXPECT_EQ(base::ReadSetting(web::kHeaderSetting, "<none>"), "ヘッダー");
+    EXPECT_EQ(base::ReadSetting(web::kFooterSetting, "<none>"), "&bフッター");
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(One("select count(*) from SetValue"), "0");
 }
 

@@ -2,6 +2,7 @@
 #include "app/reports/CFullPage.h"
 #include "app/reports/ReportSaveDialog.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "tests/platform/WebTestSupport.h"
 #include "tests/reports/PagesSupport.h"
 #include "tests/shell/ZipTestSupport.h"
@@ -66,7 +67,11 @@ TEST_F(ReportPage, ListsTheShownReportsAndNavigatesToTheirFiles)
         const QTreeWidgetItem* item = page.m_tree->topLevelItem(i);
         EXPECT_EQ(item->text(0), QString::number(i + 1) + QStringLiteral(".") + QString::fromStdString(rows[i][1]));
         EXPECT_EQ(item->data(0, CChildReport::kItemDataRole).toInt(), std::stoi(rows[i][0].substr(1)));
+        // Whole, however long: the tree scrolls sideways instead of cutting it.
+        EXPECT_GE(page.m_tree->visualItemRect(item).width(), page.m_tree->fontMetrics().horizontalAdvance(item->text(0)))
+            << item->text(0).toStdString();
     }
+    EXPECT_NE(qobject_cast<LinedTreeWidget*>(page.m_tree), nullptr); // with lines and buttons
 
     // The first report shows; the hidden browser holds the one-page file.
     EXPECT_EQ(page.m_tree->selectedItems().value(0), page.m_tree->topLevelItem(0));
@@ -139,7 +144,7 @@ TEST_F(ReportPage, HtmlSaveWritesTheAllReportsPageWhateverIsShown)
     const QString target = QString::fromStdString((folder.Path() / "saved.htm").string());
     const QStringList dialogs =
         AnswerDialogs([&] { Button(page, CChildReport::kSaveHtmlId)->click(); }, {ChooseFile(target)});
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
     const QString saved = ReadText(target);
     EXPECT_TRUE(saved.contains(QStringLiteral("心臓・脳血管")));
     EXPECT_TRUE(saved.contains(QStringLiteral("肺機能")));
@@ -180,7 +185,7 @@ TEST_F(ReportPage, ZipExportRefreshesReportsAndArchivesTheFolder)
 
     // Cancel changes nothing.
     EXPECT_EQ(AnswerDialogs([&] { Button(page, CChildReport::kSaveZipId)->click(); }),
-              QStringList{QStringLiteral("QFileDialog")});
+              QStringList{QStringLiteral("FileDialog")});
     EXPECT_TRUE(fs::exists("Reports/16-前立腺.htm"));
 
     // The archive goes where the user said, without an extension added.
@@ -205,7 +210,7 @@ TEST_F(ReportPage, PdfSaveWritesTheReportBehindItsWaitBox)
     QString proposed;
     const QStringList dialogs = AnswerDialogs([&] { Button(page, CChildReport::kSavePdfId)->click(); },
                                               {ChooseFile(QString::fromStdString(chosen.string()), nullptr, &proposed)});
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("QFileDialog")});
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
     EXPECT_EQ(proposed, QStringLiteral("レポート.pdf"));
     EXPECT_EQ(ziptest::ReadBytes(chosen).substr(0, 5), "%PDF-");
     EXPECT_FALSE(fs::exists(folder.Path() / "report.PDF.pdf"));

@@ -6,6 +6,7 @@
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/QtApp.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -108,6 +109,28 @@ TEST_F(ReportSelection, EachKindListsItsReportsInShowOrderWithTheirOwnTicks)
     EXPECT_TRUE(listed(1109, "R02") && listed(1110, "R02") && listed(1183, "R02"));
     EXPECT_EQ(ui::FindControl<QTableWidget>(&dlg, 1109)->horizontalHeaderItem(1)->text().toStdString(),
               res::LoadString(61249));
+}
+
+TEST_F(ReportSelection, EveryReportNameShowsWholeBesideItsTick)
+{
+    CDlgSetRept dlg;
+    ShowActive(dlg);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.column);
+        auto* list = ui::FindControl<QTableWidget>(&dlg, kind.listId);
+        const QFontMetrics metrics(list->font());
+        // Each name inside its cell's insets (3 pixels each side) and beside the grid line.
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QString name = list->item(row, CDlgSetRept::kNameColumn)->text();
+            EXPECT_GE(list->columnWidth(CDlgSetRept::kNameColumn), metrics.horizontalAdvance(name) + 7)
+                << name.toStdString();
+        }
+        // The numbers still fit under their title, and the ticks are in sight.
+        EXPECT_GE(list->columnWidth(CDlgSetRept::kNumberColumn),
+                  list->horizontalHeader()->sectionSizeHint(CDlgSetRept::kNumberColumn));
+        EXPECT_LE(list->columnViewportPosition(CDlgSetRept::kTickColumn) + list->columnWidth(CDlgSetRept::kTickColumn),
+                  list->viewport()->width());
+    }
 }
 
 TEST_F(ReportSelection, OnlyAClickOnTheTickTurnsItOver)

@@ -83,6 +83,16 @@ protected:
         return n ? QPointF(sx / n, sy / n) : QPointF(-1, -1);
     }
 
+    // The first row holding a pixel of that colour; -1 when none.
+    static int TopOf(const QImage& image, QColor colour)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return y;
+        return -1;
+    }
+
     std::unique_ptr<QWidget> parent_;
     CBtnIcon* button_ = nullptr;
 };
@@ -151,11 +161,16 @@ TEST_F(ButtonDrawing, IconPlacementMovesTheText)
     EXPECT_NEAR(CentreOf(image, kText).x(), 42 + (200 - 42) / 2.0, 2);
 
     button_->m_nIconMode = 1;
+    button_->resize(200, 90);
     image = Render();
-    EXPECT_EQ(image.pixelColor(84, 6), kIconColour); // ((200 - 32) / 2, (60 - 48) / 2)
-    EXPECT_EQ(image.pixelColor(115, 8), kIconColour);
-    EXPECT_EQ(image.pixelColor(116, 8), kNormalColour);
-    EXPECT_NEAR(CentreOf(image, kText).y(), plain.y() + 4, 1.5);
+    EXPECT_EQ(image.pixelColor(84, 21), kIconColour); // ((200 - 32) / 2, (90 - 48) / 2)
+    EXPECT_EQ(image.pixelColor(115, 52), kIconColour);
+    EXPECT_EQ(image.pixelColor(116, 52), kNormalColour);
+    // The caption stands under the icon, never over it, centred in what is left.
+    EXPECT_GT(TopOf(image, kText), 52);
+    EXPECT_NEAR(CentreOf(image, kText).y(), (53 + 90) / 2.0, 2);
+    EXPECT_NEAR(CentreOf(image, kText).x(), 100, 2);
+    button_->resize(200, 60);
 
     button_->m_nIconMode = 2; // no such placement: no icon, text unmoved
     image = Render();

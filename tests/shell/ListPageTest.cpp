@@ -5,17 +5,21 @@
 #include "app/shell/CEditSearch.h"
 #include "app/shell/CChildList.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ElidedLabel.h"
+#include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/Resources.h"
 #include "tests/shell/RegisterSupport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -165,6 +169,7 @@ TEST_F(ListPage, TreeHoldsGroupsInOrderWithTheirExamineesAndNothingSelected)
     EXPECT_EQ(TreeText(), (std::vector<std::string>{"三組=3[]", "四組=4[乙=3,甲=5]"}));
     EXPECT_EQ(Selected(), nullptr);
     EXPECT_FALSE(Tree()->topLevelItem(1)->isExpanded());
+    EXPECT_NE(qobject_cast<LinedTreeWidget*>(Tree()), nullptr); // with lines and buttons
     const auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
     EXPECT_EQ(image(Item("四組")->icon(0)), image(ui::LoadIcon(119)));
     EXPECT_EQ(image(Item("甲")->icon(0)), image(ui::LoadIcon(120)));
@@ -350,6 +355,46 @@ TEST_F(ListPage, SearchRevealsAndSelectsTheExamineeFound)
     EXPECT_EQ(Selected(), nullptr);
     EXPECT_EQ(Record().m_nExamerID, 0);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ListPage, EveryRecordFieldShowsOnOneLineWholeOrWithTheWholeTextAsTooltip)
+{
+    FillRegister();
+    const std::string remark = "腰痛あり。\r\n次回は午前中の測定を希望。血圧の薬を服用中のため、測定前に申し出ること。";
+    const std::string address = "東京都千代田区丸の内一丁目二番三号 丸の内グランドタワー二十三階 健康管理センター";
+    const std::string name = "山田 太郎左衛門之助右衛門";
+    Execute("update Examer set Remark=?, Address=?, Name=? where ExamerID=?",
+            {db::Variant::Text(remark), db::Variant::Text(address), db::Variant::Text(name), db::Variant::Integer(man_)});
+    list_->resize(1920, 900);
+    Select("山田 太郎"); // the tree keeps the name it loaded
+
+    // On a wide page the remark, in the right column, has room for all of it, on one line.
+    auto* remarkLabel = ui::FindControl<ElidedLabel>(&Record(), 1040);
+    ASSERT_NE(remarkLabel, nullptr);
+    EXPECT_EQ(remarkLabel->text().toStdString(), remark);
+    EXPECT_EQ(remarkLabel->ShownText(),
+              QStringLiteral("腰痛あり。 次回は午前中の測定を希望。血圧の薬を服用中のため、測定前に申し出ること。"));
+
+    // The address, in the left column, is cut short with "…" and shows whole as its tooltip.
+    auto* addressLabel = ui::FindControl<ElidedLabel>(&Record(), 1039);
+    ASSERT_NE(addressLabel, nullptr);
+    EXPECT_TRUE(addressLabel->IsElided());
+    EXPECT_TRUE(addressLabel->ShownText().endsWith(QChar(0x2026))) << addressLabel->ShownText().toStdString();
+    EXPECT_LE(addressLabel->fontMetrics().horizontalAdvance(addressLabel->ShownText()), addressLabel->width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), addressLabel->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(addressLabel, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), address);
+
+    // Narrow, the remark is cut short too.
+    list_->resize(1280, 700);
+    EXPECT_TRUE(remarkLabel->IsElided());
+
+    // A name too long for its column in the record list shows whole as the cell's tooltip.
+    QToolTip::hideText();
+    const QRect cell = Records()->visualRect(Records()->model()->index(0, 3));
+    QHelpEvent onCell(QEvent::ToolTip, cell.center(), Records()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(Records()->viewport(), &onCell);
+    EXPECT_EQ(QToolTip::text().toStdString(), name);
 }
 
 TEST_F(ListPage, RecordListShowsTheMeasurementsNewestFirst)

@@ -92,6 +92,30 @@ TEST_F(Search, RowsShowTheExamineesColumns)
     EXPECT_TRUE(dialog_.m_listResult->isColumnHidden(1));
 }
 
+TEST_F(Search, EveryFoundTextShowsWhole)
+{
+    Examinee e;
+    e.name = "山田 太郎左衛門之助";
+    e.mobile = "090-1234-5678 (自宅)";
+    AddExaminee(AddGroup("長い名前"), e);
+    Type(1076, "山田");
+    Click(1085);
+    QTableWidget* list = dialog_.m_listResult;
+    // Each shown column is wide enough for its texts, inside the cell's
+    // margins (3 pixels each side) and beside the grid line.
+    for (int c = 0; c < 8; ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QString text = list->item(r, c)->text();
+            EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(text) + 7)
+                << text.toStdString();
+        }
+    }
+    // Never narrower than the columns were made.
+    EXPECT_EQ(list->columnWidth(3), 40);
+}
+
 TEST_F(Search, EmptyBoxesDoNothingAndClearEmptiesEverything)
 {
     Type(1076, "山田");
