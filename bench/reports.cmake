@@ -7,3 +7,9 @@ if(TARGET engine_body)
 endif()
 target_link_libraries(bench_report_run PRIVATE ${_bench_report_libs} Threads::Threads)
 target_compile_definitions(bench_report_run PRIVATE QUILLANE_DATA_TEMPLATE_DEFAULT="${PROJECT_BINARY_DIR}/data")
+
+# The whole PDF report of one measurement: time per report. Not run by CTest.
+add_executable(bench_pdf_report pdf_report.cpp)
+quillane_target_settings(bench_pdf_report)
+target_link_libraries(bench_pdf_report PRIVATE quillane_engine Threads::Threads)
+target_compile_definitions(bench_pdf_report PRIVATE QUILLANE_DATA_TEMPLATE_DEFAULT="${PROJECT_BINARY_DIR}/data")
