@@ -15,7 +15,9 @@ constexpr double kTolerance = 1e-6;
 constexpr std::u32string_view kNoLineStart = U"、。，．・：；？！）」』】〕〉》｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ々)]},.:;?!%";
 constexpr std::u32string_view kNoLineEnd = U"（「『【〔〈《｛([{";
 
-bool IsWide(char32_t c) { return FontMetrics::Width(c) > 500; }
+// Japanese text has no blanks between words: a line may break beside any
+// character but ASCII and half-width katakana.
+bool IsWide(char32_t c) { return c > 0x7E && (c < 0xFF61 || c > 0xFF9F); }
 
 // Whether a line may break between `before` and `after`: after a blank, and
 // next to a full-width character unless punctuation forbids it. Blanks

@@ -1,4 +1,5 @@
 #include "platform/base/Utf.h"
+#include "platform/pdf/FontSet.h"
 #include "platform/pdf/OptionList.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfWriter.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 using pdf::OptionList;
@@ -448,6 +451,96 @@ TEST_F(PdfWriterTest, ToUnicodeMapAndWidthsFollowTheCodes)
     EXPECT_NE(dictionary.find("/Differences [0\n/uni0041 /uni3042 /u01F600 /uniFF71]"), std::string::npos);
     EXPECT_NE(probe.Dictionary(PdfProbe::Reference(dictionary, "ToUnicode")).find("/FlateDecode"), std::string::npos);
     EXPECT_EQ(probe.pages[0].runs[0].width, 36); // 6 + 12 + 12 + 6 at 12 points
+}
+
+// The font tool sets converted text in a CID font whose width array reads
+// "1 [95 x 500] 231 325 500 631 [500] 326 389 500": half an em for those
+// CIDs, the default full em for every other.
+bool HalfWidthCid(long cid) { return (cid >= 1 && cid <= 95) || (cid >= 231 && cid <= 389) || cid == 631; }
+
+// Code point -> CID of a text CMap file: ranges, single codes, and
+// not-defined ranges (whose codes all take one CID).
+std::map<char32_t, long> ReadCidMap(const std::string& path)
+{
+    std::map<char32_t, long> map;
+    std::istringstream in(ReadFile(path));
+    auto codePoint = [](const std::string& hex) -> std::optional<char32_t> {
+        const unsigned long v = std::stoul(hex, nullptr, 16);
+        if (hex.size() <= 4)
+            return static_cast<char32_t>(v);
+        const unsigned long high = v >> 16, low = v & 0xFFFF;
+        if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF)
+            return std::nullopt;
+        return static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+    };
+    std::string line;
+    std::string section;
+    while (std::getline(in, line)) {
+        if (line.find("begincidrange") != std::string::npos || line.find("begincidchar") != std::string::npos ||
+            line.find("beginnotdefrange") != std::string::npos) {
+            section = line.find("cidchar") != std::string::npos    ? "char"
+                      : line.find("notdef") != std::string::npos ? "notdef"
+                                                                 : "range";
+            continue;
+        }
+        if (line.rfind("end", 0) == 0 || line.find(" end") != std::string::npos) {
+            section.clear();
+            continue;
+        }
+        if (section.empty() || line.empty() || line[0] != '<')
+            continue;
+        std::istringstream fields(line);
+        std::string first, second, cid;
+        fields >> first >> second;
+        if (section != "char")
+            fields >> cid;
+        else
+            cid = second, second = first;
+        const auto from = codePoint(first.substr(1, first.size() - 2));
+        const auto to = codePoint(second.substr(1, second.size() - 2));
+        if (!from || !to)
+            continue;
+        for (char32_t c = *from; c <= *to; ++c)
+            map[c] = std::stol(cid) + (section == "range" ? static_cast<long>(c - *from) : 0);
+    }
+    return map;
+}
+
+TEST(PdfFontMetricsTest, EveryCodeIsMeasuredAsTheConvertedFontDrawsIt)
+{
+    // The codes whose converted width is not "half an em for ASCII and
+    // half-width katakana, a full em for the rest", and a few that are.
+    struct Case {
+        char32_t c;
+        int width;
+    };
+    const Case differing[] = {
+        {U'\\', 1000}, {U'|', 1000}, {U'~', 1000}, // full-width CIDs 97, 99, 100
+        {U'\t', 500},  {0x00A0, 500}, {0x00A5, 500}, {0x00A6, 500}, {0x02CB, 500}, {0x02DC, 500},
+        {0x0300, 500}, {0x0303, 500}, {0x0332, 500}, {0x2002, 500}, {0x2011, 500}, {0xFFE8, 500},
+    };
+    const Case agreeing[] = {{U'A', 500}, {U' ', 500}, {U'}', 500}, {U'[', 500}, {0xFF71, 500},
+                             {U'あ', 1000}, {0x00D7, 1000}, {0xFFE5, 1000}, {0x1F600, 1000}};
+    for (const auto& cases : {std::vector<Case>(std::begin(differing), std::end(differing)),
+                              std::vector<Case>(std::begin(agreeing), std::end(agreeing))}) {
+        for (const Case& c : cases)
+            EXPECT_EQ(pdf::FontMetrics::Width(c.c), c.width) << std::hex << static_cast<unsigned>(c.c);
+    }
+
+    // Every code of the CMap the converted font names, where the system has it.
+    const std::string cmap = "/usr/share/poppler/cMap/Adobe-Japan1/UniJIS-UTF16-H";
+    if (!QFile::exists(QString::fromStdString(cmap)))
+        GTEST_SKIP() << "poppler-data is not installed";
+    const std::map<char32_t, long> cids = ReadCidMap(cmap);
+    ASSERT_GT(cids.size(), 10000u);
+    int wrong = 0;
+    for (const auto& [c, cid] : cids) {
+        const int expected = HalfWidthCid(cid) ? 500 : 1000;
+        if (pdf::FontMetrics::Width(c) != expected && ++wrong <= 10)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " (CID " << std::dec << cid << ") is "
+                          << expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // --- images -----------------------------------------------------------------------

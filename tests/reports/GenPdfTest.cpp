@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -96,6 +97,22 @@ protected:
         PdfProbe probe;
         EXPECT_TRUE(probe.Load(Out("part.pdf")));
         return probe;
+    }
+
+    // Converts a written file with the font tool, as the operator does, and
+    // returns its words; nothing when the tool or poppler is missing.
+    std::optional<std::vector<WordBox>> ConvertedWords(const std::string& path)
+    {
+#ifndef QUILLANE_FONT_TOOL
+        (void)path;
+        return std::nullopt;
+#else
+        if (!HaveTools())
+            return std::nullopt;
+        std::string out;
+        EXPECT_EQ(RunTool(QUILLANE_FONT_TOOL, {path}, &out), 0) << out;
+        return WordBoxes(path);
+#endif
     }
 
 };
@@ -461,6 +478,56 @@ TEST_F(GenPdfTest, BodyCompositionBarsScalesAndMarks)
             marks += run.text == "#";
     }
     EXPECT_EQ(marks, 1 + 3 + 2 + 2);
+}
+
+TEST_F(GenPdfTest, ScaleTicksAndBmiBandsAreCentredOnceConverted)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawBodyComposition(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    const auto words = ConvertedWords(Out("part.pdf"));
+    if (!words)
+        GTEST_SKIP() << "the font tool, qpdf or poppler-utils is missing";
+    auto centre = [](const WordBox& w) { return (w.xMin + w.xMax) / 2; };
+
+    // "~" is a full-width glyph of the converted font: each band stays in the middle of its cell.
+    int bands = 0;
+    for (const WordBox& word : *words) {
+        if (word.text != "18.5~22.9" && word.text != "23~24.9" && word.text != "25~29.9")
+            continue;
+        ++bands;
+        SCOPED_TRACE(word.text);
+        const double y = 842 - (word.yMin + word.yMax) / 2;
+        const PdfProbe::Rect* cell = nullptr;
+        for (const auto& rect : probe.pages.at(static_cast<std::size_t>(word.page - 1)).rects) {
+            if (rect.x < centre(word) && centre(word) < rect.x + rect.width && rect.y < y && y < rect.y + rect.height)
+                cell = &rect;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NEAR(centre(word), cell->x + cell->width / 2, 0.5);
+    }
+    EXPECT_EQ(bands, 3);
+
+    // So is "|": every tick stands over the middle of its label.
+    int ticks = 0;
+    for (const WordBox& tick : *words) {
+        if (tick.text != "|")
+            continue;
+        ++ticks;
+        const WordBox* label = nullptr;
+        for (const WordBox& word : *words) {
+            if (word.page == tick.page && word.yMin > tick.yMax - 1 && word.yMin < tick.yMax + 20 &&
+                (label == nullptr || std::abs(centre(word) - centre(tick)) < std::abs(centre(*label) - centre(tick))))
+                label = &word;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(centre(*label), centre(tick), 0.5) << label->text;
+    }
+    EXPECT_EQ(ticks, 60);
 }
 
 TEST_F(GenPdfTest, BodyCompositionWithoutItsRowDrawsNothing)
