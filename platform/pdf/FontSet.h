@@ -75,5 +75,7 @@ private:
 
 // UTF-8 to code points; a malformed sequence gives U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// Code points to UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
 
 } // namespace pdf

@@ -105,7 +105,7 @@ Textflow::Line Textflow::NextLine(std::size_t from, double width, std::size_t& n
     return line;
 }
 
-Textflow::Layout Textflow::Fit(std::size_t from, double width, double height) const
+Textflow::Layout Textflow::Fit(std::size_t from, double width, double height, bool force) const
 {
     // Each line takes its leading as height, with the extra room split evenly
     // above and below the em box of its largest character.
@@ -118,7 +118,7 @@ Textflow::Layout Textflow::Fit(std::size_t from, double width, double height) co
         Line line = NextLine(pos, width, next);
         line.baseline = top + (line.leading - line.fontsize) / 2 + FontMetrics::kAscender * line.fontsize;
         const double bottom = top + line.leading;
-        if (bottom > height + kTolerance) {
+        if (bottom > height + kTolerance && !(force && layout.lines.empty())) {
             layout.status = layout.lines.empty() ? Status::BoxEmpty : Status::BoxFull;
             return layout;
         }
