@@ -39,18 +39,19 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
     std::vector<std::vector<Text>> lines;
     for (const std::vector<Field>& row : rows) {
         // The centre and right fields keep their own width, up to a third of
-        // the block; the left field has what is left of them.
-        const double third = width / 3 - kColumnGap;
+        // the block each (two thirds for a right field alone); the left
+        // field has what is left of them.
+        const bool hasCentre = std::any_of(row.begin(), row.end(), [](const Field& f) { return f.side == Centre; });
+        const double most = (hasCentre ? width / 3 : width * 2 / 3) - kColumnGap;
         double centre = 0;
         double right = 0;
         for (const Field& field : row) {
             const double natural = TextWidth(fields[static_cast<std::size_t>(field.index)], kSize);
             if (field.side == Centre)
-                centre = std::min(natural, third);
+                centre = std::min(natural, most);
             else if (field.side == Right)
-                right = std::min(natural, third);
+                right = std::min(natural, most);
         }
-        const bool hasCentre = std::any_of(row.begin(), row.end(), [](const Field& f) { return f.side == Centre; });
         const double leftRoom = (hasCentre ? (width - centre) / 2 : width - right) - kColumnGap;
 
         std::vector<Text> placed;

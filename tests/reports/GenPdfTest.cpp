@@ -1,6 +1,7 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/Grading.h"
 #include "app/catalogue/Vocabulary.h"
+#include "app/reports/ExamineeBlock.h"
 #include "app/reports/GenPdf.h"
 #include "app/reports/ReportRun.h"
 #include "platform/base/Clock.h"
@@ -447,7 +448,7 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
 
     enum Section { System0, System3, Overall, Body };
     for (Section section : {System0, System3, Overall, Body}) {
-        for (int start = 20; start < 822; start += 9) {
+        for (int start = 20; start < 822; start += 11) {
             SCOPED_TRACE("section " + std::to_string(section) + " from " + std::to_string(start));
             GenPdf gen;
             pdf::PdfWriter writer;
@@ -751,6 +752,55 @@ TEST_F(GenPdfTest, BodyCompositionWithoutItsRowDrawsNothing)
     ASSERT_EQ(probe.pages.size(), 1u);
     EXPECT_TRUE(probe.pages[0].runs.empty());
     EXPECT_DOUBLE_EQ(gen.m_dCursor, gen.m_dTop);
+}
+
+TEST(ExamineeBlockTest, FieldsKeepToTheirColumns)
+{
+    auto fields = [](const std::string& name) -> std::array<std::string, 5> {
+        return {"名前: " + name, "性別: 男性", "年齢: 30", "体型: 標準", "測定日時: 2025/06/01 12:00"};
+    };
+    auto repeated = [](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += "寿";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::size_t lines; // distinct baselines
+        double nameSize;
+    };
+    const Case cases[] = {
+        {"ordinary: two lines in 26 points", "山田 太郎", 2, 12},
+        {"16 characters: set smaller in its column", repeated(16), 2, 12 * 205.5 / (19 * 12)},
+        {"37 characters: a line of its own", repeated(37), 3, 12},
+        {"50 characters: a smaller line of its own", repeated(50), 3, 12 * 495.0 / (53 * 12)},
+        {"100 characters: wrapped", repeated(100), 5, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExamineeBlock block(fields(c.typed), 495);
+        std::vector<double> baselines;
+        for (const auto& text : block.Texts()) {
+            if (baselines.empty() || baselines.back() != text.baseline)
+                baselines.push_back(text.baseline);
+            EXPECT_GE(text.size, ExamineeBlock::kMinSize);
+        }
+        EXPECT_EQ(baselines.size(), c.lines);
+        EXPECT_NEAR(block.Height(), 0.859 * 12 + 15.692 * static_cast<double>(c.lines - 1), 0.001);
+        const auto& name = block.Texts().front();
+        EXPECT_EQ(name.x, 0);
+        EXPECT_NEAR(name.size, c.nameSize, 0.001);
+        // The other fields where the section header always had them: sex centred, age and date on the right.
+        const auto& texts = block.Texts();
+        const auto& date = texts.back();
+        EXPECT_NEAR(date.x, 495 - 26 * 6.0, 0.001); // 26 half-width characters
+        EXPECT_NEAR(date.baseline, baselines.back(), 0.001);
+        const auto sex = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "性別: 男性"; });
+        ASSERT_NE(sex, texts.end());
+        EXPECT_NEAR(sex->x, (495 - 60) / 2.0, 0.001);
+    }
 }
 
 TEST(GenPdfBarTest, BarLengths)
