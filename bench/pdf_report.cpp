@@ -11,6 +11,7 @@
 #include "app/reports/GenPdf.h"
 #include "app/reports/ReportRun.h"
 #include "app/shell/CAdoDatabase.h"
+#include "bench/BenchSupport.h"
 #include "platform/base/Messages.h"
 
 #include <algorithm>
@@ -29,17 +30,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-int Identity(CAdoDatabase& db)
-{
-    if (!db.OpenRecordset("select @@IDENTITY"))
-        return 0;
-    const int id = static_cast<int>(db.m_pRecordset->GetCollect(0).ToInt());
-    db.m_pRecordset->Close();
-    return id;
-}
 
 // An examinee for whom every report is shown, and one measurement; its MeasID.
 int AddMeasurement(int adviceChars)

@@ -11,6 +11,7 @@
 
 #include "app/reports/ReportRun.h"
 #include "app/shell/CAdoDatabase.h"
+#include "bench/BenchSupport.h"
 #include "platform/base/Messages.h"
 
 #include <algorithm>
@@ -27,17 +28,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-int Identity(CAdoDatabase& db)
-{
-    if (!db.OpenRecordset("select @@IDENTITY"))
-        return 0;
-    int id = static_cast<int>(db.m_pRecordset->GetCollect(0).ToInt());
-    db.m_pRecordset->Close();
-    return id;
-}
 
 // One examinee and two measurements, 7 days apart; returns their MeasIDs.
 std::vector<int> AddExaminee(int k)

@@ -169,22 +169,23 @@ void GenPdf::KeepTogether(pdf::PdfWriter& pdf, double height)
         NewPage(pdf);
 }
 
-void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
+void GenPdf::PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char* refused,
+                            const std::function<std::string(double left, double right)>& fit)
 {
     m_dCursor += gap;
     if (m_dCursor >= m_dLimit)
         NewPage(pdf);
     const double left = m_dLeft + inset;
     const double right = kPageWidth - m_dLeft - inset;
-    // A line that does not fit below goes to the next page; on a page that
-    // holds nothing else (or only its heads) the writer places it all the
-    // same, so every round moves on.
+    // What does not fit below goes to the next page; what a fresh page (or
+    // one that holds only its heads) cannot hold either the writer places
+    // all the same, split where it can be, so every round moves on.
     int refusals = 0;
     for (;;) {
-        const std::string result = pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
-        if (result == "_boxempty") {
+        const std::string result = fit(left, right);
+        if (result == refused) {
             if (++refusals > 1)
-                throw pdf::PdfError(pdf::PdfError::kScope, "PlaceTextflow", "A text flow does not move on");
+                throw pdf::PdfError(pdf::PdfError::kScope, "GenPdf", "The layout does not move on");
             if (m_bPageUsed)
                 NewPage(pdf);
             continue;
@@ -195,39 +196,25 @@ void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset
             break;
         NewPage(pdf);
     }
+}
+
+void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
+{
+    PlaceOverPages(pdf, gap, inset, "_boxempty", [&](double left, double right) {
+        return pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
+    });
     m_dCursor += pdf.InfoTextflow(textflow, "textheight");
     pdf.DeleteTextflow(textflow);
 }
 
 void GenPdf::PlaceTable(pdf::PdfWriter& pdf, int table, int gap, const std::string& options, int inset)
 {
-    m_dCursor += gap;
-    if (m_dCursor >= m_dLimit)
-        NewPage(pdf);
-    const double left = m_dLeft + inset;
-    const double right = kPageWidth - m_dLeft - inset;
-    // Rows that do not fit below go to the next page; rows that a fresh page
-    // (or one that holds only their heads) cannot hold either are split by
-    // the writer, so every round moves on. Rows taller than any page are
-    // split from where they start.
+    // Rows taller than any page are split from where they start.
     const std::string fit = options + (options.empty() ? "" : " ") + "splitheight=" +
                             base::FormatFixed(m_dLimit - m_dTop, 3);
-    int refusals = 0;
-    for (;;) {
-        const std::string result = pdf.FitTable(table, left, m_dTop, right, Y(), fit);
-        if (result == "_error") {
-            if (++refusals > 1)
-                throw pdf::PdfError(pdf::PdfError::kTable, "PlaceTable", "A table does not move on");
-            if (m_bPageUsed)
-                NewPage(pdf);
-            continue;
-        }
-        refusals = 0;
-        Placed(pdf);
-        if (result != "_boxfull")
-            break;
-        NewPage(pdf);
-    }
+    PlaceOverPages(pdf, gap, inset, "_error", [&](double left, double right) {
+        return pdf.FitTable(table, left, m_dTop, right, Y(), fit);
+    });
     m_dCursor = kPageHeight - pdf.InfoTable(table, "vertboxgap") - m_dTop;
     pdf.DeleteTable(table, "");
 }

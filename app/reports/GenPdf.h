@@ -110,6 +110,11 @@ private:
     double Y() const { return 842.0 - m_dCursor; }
     // Something other than a held head was placed: the heads go on this page.
     void Placed(pdf::PdfWriter& pdf);
+    // Places a text flow or table over as many pages as it takes: `fit`
+    // pours what is left into the box below the cursor between `left` and
+    // `right` and gives the writer's result, `refused` when nothing fit.
+    void PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char* refused,
+                        const std::function<std::string(double left, double right)>& fit);
     void DrawRule(pdf::PdfWriter& pdf, double y);
     std::string FlowOptions(const char* rest) const; // "fontname=... encoding=unicode " + rest
     std::string LineOptions() const;                 // centred text line in the report font
