@@ -240,6 +240,10 @@ void GenPdf::DrawExplanation(pdf::PdfWriter& pdf, int t)
         pdf.AddTableCell(legend, 3, 2, LevelWords[2], word);
         pdf.AddTableCell(legend, 4, 2, "", image + Int(m_nImages[10]));
         pdf.AddTableCell(legend, 5, 2, LevelWords[3], word);
+        // The legend heads the bands: it goes onto the page of the first of
+        // them (its two rows of 18 and a band of 40, with their gaps).
+        constexpr double kLegendAndBand = 15 + 2 * 18 + 8 + 40;
+        KeepTogether(pdf, kLegendAndBand);
         PlaceTable(pdf, legend, 15, "", 0);
 
         const std::string centred = body + " alignment=center";

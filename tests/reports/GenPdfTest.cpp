@@ -472,6 +472,14 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
                 for (const std::string& head : heads)
                     EXPECT_EQ(last->text.find(head), std::string::npos) << "page " << p + 1 << " ends with " << last->text;
             }
+            // The legend of the marks (its title centred beside two rows) stays with the first band below it.
+            for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+                for (const auto& legend : probe.pages[p].Find(std::string(SectionHeaders[1]) + ":")) {
+                    const auto& runs = probe.pages[p].runs;
+                    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& r) { return r.y < legend.y - 30; }))
+                        << "page " << p + 1 << " ends with the legend";
+                }
+            }
         }
     }
 }
