@@ -9,8 +9,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 int Identity(CAdoDatabase& db)
 {
     if (!db.OpenRecordset("select @@IDENTITY"))
@@ -19,8 +17,6 @@ int Identity(CAdoDatabase& db)
     db.m_pRecordset->Close();
     return id;
 }
-
-} // namespace
 
 fs::path MakeBenchDataFolder(const std::string& keep)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Data folders for the benchmarks: a fresh copy of the data-folder template
 // made the current folder, and examinees added as the program's editors add them.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,3 +19,13 @@ void LeaveBenchDataFolder(const std::filesystem::path& folder, bool keep);
 // Adds examinee number `k` (its sex, age and kind vary with k) with
 // `measurements` measurements 7 days apart; returns their MeasIDs.
 std::vector<int> AddBenchExaminee(int k, int measurements);
+
+class CAdoDatabase;
+
+// The number the last added row got on `db`, or 0.
+int Identity(CAdoDatabase& db);
+
+inline double Ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}

@@ -45,8 +45,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 // Processor time this process has used, in milliseconds (all its threads).
 double OwnCpuMs()
 {

@@ -25,12 +25,6 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     int examinees = 10;

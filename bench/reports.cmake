@@ -12,3 +12,8 @@ if(TARGET engine_body)
   list(APPEND _bench_report_libs engine_body)
 endif()
 target_link_libraries(bench_report_run PRIVATE ${_bench_report_libs} Threads::Threads)
+
+# The whole PDF report of one measurement: time per report. Not run by CTest.
+add_executable(bench_pdf_report pdf_report.cpp)
+quillane_target_settings(bench_pdf_report)
+target_link_libraries(bench_pdf_report PRIVATE bench_data quillane_engine Threads::Threads)

@@ -126,10 +126,30 @@ int GenPdf::BarLength(const std::string& width, bool fatRate)
 
 void GenPdf::NewPage(pdf::PdfWriter& pdf)
 {
-    m_dCursor = m_dTop;
+    // Held heads go along to the new page, unless they are all this page
+    // holds: the page would be left empty, so they stay.
+    const bool carry = !m_held.empty() && m_bPageUsed;
+    if (!carry)
+        ReleaseHeads(pdf);
     pdf.EndPage("");
     pdf.BeginPage(kPageWidth, kPageHeight, "");
     pdf.SetFont(m_nFont, 12);
+    m_bPageUsed = false;
+    if (carry) {
+        const double shift = m_dTop - m_dHeldTop;
+        for (HeldHead& head : m_held)
+            head.cursor += shift;
+        m_dHeldTop = m_dTop;
+        m_dCursor += shift;
+    } else {
+        m_dCursor = m_dTop;
+    }
+}
+
+void GenPdf::Placed(pdf::PdfWriter& pdf)
+{
+    ReleaseHeads(pdf);
+    m_bPageUsed = true;
 }
 
 void GenPdf::EnsureSpace(pdf::PdfWriter& pdf, int gap, int height)
@@ -140,64 +160,128 @@ void GenPdf::EnsureSpace(pdf::PdfWriter& pdf, int gap, int height)
     if (m_dCursor + height > m_dLimit)
         NewPage(pdf);
     m_dCursor += height;
+    Placed(pdf);
 }
 
-void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
+void GenPdf::KeepTogether(pdf::PdfWriter& pdf, double height)
+{
+    if (m_bPageUsed && m_dCursor + height > m_dLimit)
+        NewPage(pdf);
+}
+
+void GenPdf::PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char* refused,
+                            const std::function<std::string(double left, double right)>& fit)
 {
     m_dCursor += gap;
     if (m_dCursor >= m_dLimit)
         NewPage(pdf);
     const double left = m_dLeft + inset;
     const double right = kPageWidth - m_dLeft - inset;
-    std::string result = pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
-    // Every full box moves some text on; a line that does not fit even a
-    // fresh page would never move on, so it ends the document.
-    while (result == "_boxfull" || result == "_boxempty") {
+    // What does not fit below goes to the next page; what a fresh page (or
+    // one that holds only its heads) cannot hold either the writer places
+    // all the same, split where it can be, so every round moves on.
+    int refusals = 0;
+    for (;;) {
+        const std::string result = fit(left, right);
+        if (result == refused) {
+            if (++refusals > 1)
+                throw pdf::PdfError(pdf::PdfError::kScope, "GenPdf", "The layout does not move on");
+            if (m_bPageUsed)
+                NewPage(pdf);
+            continue;
+        }
+        refusals = 0;
+        Placed(pdf);
+        if (result != "_boxfull")
+            break;
         NewPage(pdf);
-        result = pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
-        if (result == "_boxempty")
-            throw pdf::PdfError(pdf::PdfError::kScope, "PlaceTextflow", "A line of text does not fit on a page");
     }
+}
+
+void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
+{
+    PlaceOverPages(pdf, gap, inset, "_boxempty", [&](double left, double right) {
+        return pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
+    });
     m_dCursor += pdf.InfoTextflow(textflow, "textheight");
     pdf.DeleteTextflow(textflow);
 }
 
 void GenPdf::PlaceTable(pdf::PdfWriter& pdf, int table, int gap, const std::string& options, int inset)
 {
-    m_dCursor += gap;
-    if (m_dCursor >= m_dLimit)
-        NewPage(pdf);
-    const double left = m_dLeft + inset;
-    const double right = kPageWidth - m_dLeft - inset;
-    std::string result = pdf.FitTable(table, left, m_dTop, right, Y(), options);
-    if (result == "_error") {
-        NewPage(pdf);
-        result = pdf.FitTable(table, left, m_dTop, right, Y(), options);
-    }
-    while (result == "_boxfull") {
-        NewPage(pdf);
-        result = pdf.FitTable(table, left, m_dTop, right, Y(), options);
-    }
-    // Rows left out would be lost without a word: the document ends instead.
-    if (result == "_error")
-        throw pdf::PdfError(pdf::PdfError::kTable, "PlaceTable", "A table row does not fit on a page");
+    // Rows taller than any page are split from where they start.
+    const std::string fit = options + (options.empty() ? "" : " ") + "splitheight=" +
+                            base::FormatFixed(m_dLimit - m_dTop, 3);
+    PlaceOverPages(pdf, gap, inset, "_error", [&](double left, double right) {
+        return pdf.FitTable(table, left, m_dTop, right, Y(), fit);
+    });
     m_dCursor = kPageHeight - pdf.InfoTable(table, "vertboxgap") - m_dTop;
     pdf.DeleteTable(table, "");
+}
+
+void GenPdf::DrawRule(pdf::PdfWriter& pdf, double y)
+{
+    pdf.SetColor("stroke", "#0080FF", 0, 0, 0, 0);
+    pdf.SetLineWidth(1.0);
+    pdf.MoveTo(m_dLeft, y);
+    pdf.LineTo(kPageWidth - m_dLeft, y);
+    pdf.Stroke();
+    pdf.SetColor("stroke", "black", 0, 0, 0, 0);
 }
 
 void GenPdf::DrawSeparator(pdf::PdfWriter& pdf, int gap)
 {
     EnsureSpace(pdf, gap, 1);
-    pdf.SetColor("stroke", "#0080FF", 0, 0, 0, 0);
-    pdf.SetLineWidth(1.0);
-    pdf.MoveTo(m_dLeft, Y());
-    pdf.LineTo(kPageWidth - m_dLeft, Y());
-    pdf.Stroke();
-    pdf.SetColor("stroke", "black", 0, 0, 0, 0);
+    DrawRule(pdf, Y());
+}
+
+void GenPdf::HoldBand(pdf::PdfWriter& pdf, double gap, double height,
+                      std::function<void(pdf::PdfWriter&, double y)> draw)
+{
+    m_dCursor += gap;
+    if (m_dCursor >= m_dLimit)
+        NewPage(pdf);
+    if (m_dCursor + height > m_dLimit)
+        NewPage(pdf);
+    if (m_held.empty())
+        m_dHeldTop = m_dCursor;
+    m_dCursor += height;
+    m_held.push_back({m_dCursor, std::move(draw)});
+}
+
+void GenPdf::HoldTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
+{
+    const double left = m_dLeft + inset;
+    const double right = kPageWidth - m_dLeft - inset;
+    // A head taller than a page is placed like any other text.
+    if (pdf.FitTextflow(textflow, left, m_dTop, right, m_dLimit, "blind=true") != "_stop") {
+        PlaceTextflow(pdf, textflow, gap, inset);
+        return;
+    }
+    const double height = pdf.InfoTextflow(textflow, "textheight");
+    HoldBand(pdf, gap, height, [textflow, left, right, height](pdf::PdfWriter& writer, double y) {
+        writer.FitTextflow(textflow, left, y, right, y + height, "");
+        writer.DeleteTextflow(textflow);
+    });
+}
+
+void GenPdf::HoldSeparator(pdf::PdfWriter& pdf, int gap)
+{
+    HoldBand(pdf, gap, 1, [this](pdf::PdfWriter& writer, double y) { DrawRule(writer, y); });
+}
+
+void GenPdf::ReleaseHeads(pdf::PdfWriter& pdf)
+{
+    // Taken first: drawing a head must not see it held any more.
+    std::vector<HeldHead> heads;
+    heads.swap(m_held);
+    for (const HeldHead& head : heads)
+        head.draw(pdf, kPageHeight - head.cursor);
 }
 
 void GenPdf::CloseDocument(pdf::PdfWriter& pdf)
 {
+    ReleaseHeads(pdf);
     for (int image : m_nImages)
         pdf.CloseImage(image);
     pdf.EndPage("");
@@ -206,8 +290,9 @@ void GenPdf::CloseDocument(pdf::PdfWriter& pdf)
 
 void GenPdf::DrawTitleLine(pdf::PdfWriter& pdf, const std::string& text, int gap)
 {
-    EnsureSpace(pdf, gap, 14);
-    pdf.FitTextLine(text, m_dLeft, Y(), "fakebold=true fontsize=14");
+    HoldBand(pdf, gap, 14, [this, text](pdf::PdfWriter& writer, double y) {
+        writer.FitTextLine(text, m_dLeft, y, "fakebold=true fontsize=14");
+    });
 }
 
 // --- the document -------------------------------------------------------------------
@@ -238,6 +323,8 @@ bool GenPdf::GeneratePdf()
         pdf.SetInfo("Title", "Report");
 
         m_dCursor = m_dTop;
+        m_held.clear();
+        m_bPageUsed = false;
         pdf.BeginPage(kPageWidth, kPageHeight, "");
         pdf.SetFont(m_nFont, 12);
 

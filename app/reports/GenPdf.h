@@ -2,8 +2,10 @@
 #include "app/reports/ReportHeader.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pdf {
 class PdfWriter;
@@ -58,13 +60,28 @@ public:
     // drawn so far are kept.
     bool GeneratePdf();
 
-    // Layout operations.
+    // Layout operations. Text flows and tables that do not fit a page
+    // continue on the next; one too tall for any page is split between
+    // lines of its text.
     void NewPage(pdf::PdfWriter& pdf);
     void EnsureSpace(pdf::PdfWriter& pdf, int gap, int height);
     void PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset);
     void PlaceTable(pdf::PdfWriter& pdf, int table, int gap, const std::string& options, int inset);
     void DrawSeparator(pdf::PdfWriter& pdf, int gap);
     void CloseDocument(pdf::PdfWriter& pdf);
+
+    // Heads (section titles, the examinee block and the rules around it)
+    // are held back until what follows them is placed, and drawn on that
+    // page: when it does not fit below them, they move to the next page with
+    // it, so that a page never ends with a head. `draw` gets the y of the
+    // lower edge of the head's band.
+    void HoldBand(pdf::PdfWriter& pdf, double gap, double height,
+                  std::function<void(pdf::PdfWriter&, double y)> draw);
+    void HoldTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset);
+    void HoldSeparator(pdf::PdfWriter& pdf, int gap);
+    void ReleaseHeads(pdf::PdfWriter& pdf);
+    // A new page, unless the next `height` points fit on this one or it holds nothing but heads.
+    void KeepTogether(pdf::PdfWriter& pdf, double height);
 
     // Sections.
     void DrawReportHeader(pdf::PdfWriter& pdf, const std::string& title, int gap, bool summary);
@@ -85,12 +102,29 @@ public:
     static int BarLength(const std::string& width, bool fatRate);
 
 private:
+    struct HeldHead {
+        double cursor; // the lower edge of its band
+        std::function<void(pdf::PdfWriter&, double)> draw;
+    };
+
     double Y() const { return 842.0 - m_dCursor; }
+    // Something other than a held head was placed: the heads go on this page.
+    void Placed(pdf::PdfWriter& pdf);
+    // Places a text flow or table over as many pages as it takes: `fit`
+    // pours what is left into the box below the cursor between `left` and
+    // `right` and gives the writer's result, `refused` when nothing fit.
+    void PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char* refused,
+                        const std::function<std::string(double left, double right)>& fit);
+    void DrawRule(pdf::PdfWriter& pdf, double y);
     std::string FlowOptions(const char* rest) const; // "fontname=... encoding=unicode " + rest
     std::string LineOptions() const;                 // centred text line in the report font
     void DrawTitleLine(pdf::PdfWriter& pdf, const std::string& text, int gap);
     void DrawExplanation(pdf::PdfWriter& pdf, int t);
     void DrawDescriptions(pdf::PdfWriter& pdf, int t);
+
+    std::vector<HeldHead> m_held;
+    double m_dHeldTop = 0;    // the upper edge of the first held head
+    bool m_bPageUsed = false; // the page holds something besides held heads
 };
 
 // A column of the current row; Null when the column does not exist.

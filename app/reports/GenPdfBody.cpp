@@ -54,12 +54,7 @@ void GenPdf::DrawValueBar(pdf::PdfWriter& pdf, const std::string& width, const s
                           const std::string& value, const std::string& note)
 {
     const int length = BarLength(width, !caption.empty() && caption[0] == '5');
-    m_dCursor += 2;
-    if (m_dCursor >= m_dLimit)
-        NewPage(pdf);
-    if (m_dCursor + 24 > m_dLimit)
-        NewPage(pdf);
-    m_dCursor += 24;
+    EnsureSpace(pdf, 2, 24);
 
     const int flow = pdf.CreateTextflow(caption, FlowOptions("alignment=center fontsize=12"));
     pdf.FitTextflow(flow, 50, Y(), 152, Y() + 24, "verticalalign=center");
@@ -99,8 +94,7 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
     const std::string line = LineOptions();
     const std::string flowCell = " fittextflow={verticalalign=center} margin=3";
     // 1. The composition table.
-    EnsureSpace(pdf, 16, 14);
-    pdf.FitTextLine(std::string("1.") + BodyCompositionTitles[0], m_dLeft, Y(), "fakebold=true fontsize=14");
+    DrawTitleLine(pdf, std::string("1.") + BodyCompositionTitles[0], 16);
     int table = -1;
     for (int c = 0; c < 6; ++c) {
         const int flow = pdf.CreateTextflow(BodyCompositionComponents[c], centredFlow + " fakebold=true");
@@ -129,11 +123,10 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
     table = pdf.AddTableCell(table, 5, 5, "", "colspan=2 textflow=" + Int(flow) + flowCell);
     flow = sum("(9)", 5, "=(8)+(5)=", 9, " alignment=right");
     table = pdf.AddTableCell(table, 3, 6, "", "colspan=4 textflow=" + Int(flow) + flowCell);
-    PlaceTable(pdf, table, 8, "stroke={line=other} rowheightdefault=22", 0);
+    PlaceTable(pdf, table, 8, "stroke={line=other} rowheightdefault=22 header=1", 0);
 
     // 2. Six values on their scales, each with its note, then the waist-to-hip table.
-    EnsureSpace(pdf, 15, 14);
-    pdf.FitTextLine(std::string("2.") + BodyCompositionTitles[1], m_dLeft, Y(), "fakebold=true fontsize=14");
+    DrawTitleLine(pdf, std::string("2.") + BodyCompositionTitles[1], 15);
     struct Bar {
         int start, step;
         bool decimal;
@@ -152,9 +145,13 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
         {55, 5, true, Int(WaistHipBarWidth(TextAsNumber(V(15)))), std::string("6.") + BodyCompositionLabels[9], V(15),
          BodyCompositionTexts[7]},
     };
+    // A scale and its bar stay on one page: the scale's head (20) and ticks
+    // (two lines of 12) with their gaps, and the bar's band.
+    constexpr double kScaleAndBar = 10 + 20 + 2 + 2 * 12 + 2 + 24;
     for (int b = 0; b < 6; ++b) {
         if (b > 0)
             EnsureSpace(pdf, 10, 0);
+        KeepTogether(pdf, kScaleAndBar);
         DrawGradeTable(pdf, bars[b].start, bars[b].step, bars[b].decimal);
         DrawValueBar(pdf, bars[b].width, bars[b].caption, bars[b].value, bars[b].note);
     }
@@ -168,11 +165,10 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
         for (int c = 0; c < 3; ++c)
             pdf.AddTableCell(whr, c + 2, r + 2, bands[r][c], line);
     }
-    PlaceTable(pdf, whr, 5, "rowheightdefault=20", 100);
+    PlaceTable(pdf, whr, 5, "rowheightdefault=20 header=1", 100);
 
     // 3. Nutrition: the indexes, the BMI classes and the BMR note.
-    EnsureSpace(pdf, 15, 14);
-    pdf.FitTextLine(std::string("3.") + BodyCompositionTitles[2], m_dLeft, Y(), "fakebold=true fontsize=14");
+    DrawTitleLine(pdf, std::string("3.") + BodyCompositionTitles[2], 15);
     const std::string boldHead =
         "colwidth=100% colspan=2 fittextline={position=center font=" + Int(m_nFont) + " fontsize=12 fakebold=true}";
     int nutrition = pdf.AddTableCell(-1, 1, 1, BodyCompositionTitles[2], boldHead);
@@ -181,9 +177,10 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
         pdf.AddTableCell(nutrition, 1, r + 2, BodyCompositionIndexes[r], line);
         pdf.AddTableCell(nutrition, 2, r + 2, nutritionValues[r], line);
     }
-    PlaceTable(pdf, nutrition, 10, "stroke={line=other} rowheightdefault=24", 0);
-    EnsureSpace(pdf, 10, 14);
-    pdf.FitTextLine(BodyCompositionIndexes[4], 58, Y(), "fontsize=12");
+    PlaceTable(pdf, nutrition, 10, "stroke={line=other} rowheightdefault=24 header=1", 0);
+    HoldBand(pdf, 10, 14, [](pdf::PdfWriter& writer, double y) {
+        writer.FitTextLine(BodyCompositionIndexes[4], 58, y, "fontsize=12");
+    });
     int bmi = -1;
     for (int c = 0; c < 7; ++c) {
         const int name = pdf.CreateTextflow(BodyCompositionIndexes[5 + c], centredFlow + " fakebold=true");
@@ -192,7 +189,7 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
     const char* const classes[7] = {"<18.5", "18.5~22.9", ">=23", "23~24.9", "25~29.9", ">30", ">=40"};
     for (int c = 0; c < 7; ++c)
         pdf.AddTableCell(bmi, c + 1, 2, classes[c], line);
-    PlaceTable(pdf, bmi, 5, "stroke={line=other} rowheightdefault=20", 8);
+    PlaceTable(pdf, bmi, 5, "stroke={line=other} rowheightdefault=20 header=1", 8);
     const std::string bodyFlow = FlowOptions("fontsize=12 leading=140% begoptlistchar=none");
     const int bmr = pdf.CreateTextflow(BodyCompositionIndexes[12] + lineBreak + FlowText(BodyCompositionTexts[8]), bodyFlow);
     PlaceTextflow(pdf, bmr, 10, 5);
@@ -201,8 +198,7 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
     const BodyCompositionGrades grades =
         GradeBodyComposition(BodyLeadingInteger(m_header.Weight), BodyLeadingInteger(m_header.Height),
                              m_header.Female, value03, value04, value05, value07);
-    EnsureSpace(pdf, 15, 14);
-    pdf.FitTextLine(std::string("4.") + BodyCompositionTitles[3], m_dLeft, Y(), "fakebold=true fontsize=14");
+    DrawTitleLine(pdf, std::string("4.") + BodyCompositionTitles[3], 15);
     int grid = pdf.AddTableCell(
         -1, 1, 1, BodyCompositionTitles[3],
         "colwidth=100% colspan=5 fittextline={position=center font=" + Int(m_nFont) + " fontsize=12 fakebold=true}");
@@ -241,11 +237,10 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
     addGroup(7, nutrients);
     addGroup(14, {{"", C(15), C(16), C(17)}, {C(18), "", "#", ""}, {C(19), "", "#", ""}});
     addGroup(20, {{"", C(21), C(22), ""}, {C(18), "#", "", ""}, {C(19), "#", "", ""}});
-    PlaceTable(pdf, grid, 10, "stroke={line=other} rowheightdefault=24", 0);
+    PlaceTable(pdf, grid, 10, "stroke={line=other} rowheightdefault=24 header=1", 0);
 
     // 5. Weight control and its notes.
-    EnsureSpace(pdf, 15, 14);
-    pdf.FitTextLine(std::string("5.") + BodyCompositionTitles[4], m_dLeft, Y(), "fakebold=true fontsize=14");
+    DrawTitleLine(pdf, std::string("5.") + BodyCompositionTitles[4], 15);
     const std::string controlHead =
         "colwidth=100% colspan=2 fittextline={position=center font=" + Int(m_nFont) + " fontsize=12 fakebold=true}";
     int control = pdf.AddTableCell(-1, 1, 1, BodyCompositionTitles[4], controlHead);
@@ -253,15 +248,14 @@ void GenPdf::DrawBodyComposition(pdf::PdfWriter& pdf)
         pdf.AddTableCell(control, 1, r + 2, BodyCompositionControls[r], line);
         pdf.AddTableCell(control, 2, r + 2, V(24 + r) + " Kg", line);
     }
-    PlaceTable(pdf, control, 10, "stroke={line=other} rowheightdefault=24", 0);
+    PlaceTable(pdf, control, 10, "stroke={line=other} rowheightdefault=24 header=1", 0);
     const int controlNotes = pdf.CreateTextflow(BodyCompositionTexts[9], bodyFlow);
     for (int k = 10; k <= 12; ++k)
         pdf.AddTextflow(controlNotes, lineBreak + BodyCompositionTexts[k], "");
     PlaceTextflow(pdf, controlNotes, 15, 20);
 
     // 6. The body-type score.
-    EnsureSpace(pdf, 15, 14);
-    pdf.FitTextLine(std::string("6.") + BodyCompositionTitles[5], m_dLeft, Y(), "fakebold=true fontsize=14");
+    DrawTitleLine(pdf, std::string("6.") + BodyCompositionTitles[5], 15);
     const int score = pdf.AddTableCell(
         -1, 1, 1, std::string(BodyCompositionTitles[5]) + ":" + V(28),
         "colwidth=100% fittextline={position=center font=" + Int(m_nFont) + " fontsize=12 fakebold=true}");

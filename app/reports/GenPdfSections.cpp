@@ -3,6 +3,7 @@
 #include "app/catalogue/Grading.h"
 #include "app/catalogue/ItemTexts.h"
 #include "app/catalogue/Vocabulary.h"
+#include "app/reports/ExamineeBlock.h"
 #include "app/reports/GenPdf.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/NumberFormat.h"
@@ -51,20 +52,25 @@ std::optional<LevelText> LevelWordOf(LevelCode level, int t, int i)
 
 void GenPdf::DrawReportHeader(pdf::PdfWriter& pdf, const std::string& title, int gap, bool summary)
 {
+    // Title, rules and examinee block are held until the section's first
+    // rows are placed: they go together onto one page.
     const std::string shown = summary ? title : "(" + title + ") " + ReportTitles[1];
-    const int flow = pdf.CreateTextflow(shown, FlowOptions("fontsize=24 alignment=center"));
-    PlaceTextflow(pdf, flow, gap, 0);
-    DrawSeparator(pdf, 11);
-    EnsureSpace(pdf, 14, 26);
-    const std::string box = "boxsize={" + base::FormatFixed(m_dWidth, 1) + " 26} fontsize=12";
+    HoldTextflow(pdf, pdf.CreateTextflow(shown, FlowOptions("fontsize=24 alignment=center")), gap, 0);
+    HoldSeparator(pdf, 11);
     const std::string separator = ": ";
-    pdf.FitTextLine(ExamineeLabels[0] + separator + m_header.Name, m_dLeft, Y(), box + " position={left top}");
-    pdf.FitTextLine(ExamineeLabels[1] + separator + (m_header.Female ? ExamineeLabels[6] : ExamineeLabels[5]), m_dLeft,
-                    Y(), box + " position={center top}");
-    pdf.FitTextLine(ExamineeLabels[2] + separator + Int(m_header.Age), m_dLeft, Y(), box + " position={right top}");
-    pdf.FitTextLine(ExamineeLabels[3] + separator + m_header.BodyType, m_dLeft, Y(), box + " position={left bottom}");
-    pdf.FitTextLine(ExamineeLabels[4] + separator + m_header.MeasDate, m_dLeft, Y(), box + " position={right bottom}");
-    DrawSeparator(pdf, 14);
+    const ExamineeBlock block({ExamineeLabels[0] + separator + m_header.Name,
+                               ExamineeLabels[1] + separator + (m_header.Female ? ExamineeLabels[6] : ExamineeLabels[5]),
+                               ExamineeLabels[2] + separator + Int(m_header.Age),
+                               ExamineeLabels[3] + separator + m_header.BodyType,
+                               ExamineeLabels[4] + separator + m_header.MeasDate},
+                              m_dWidth);
+    HoldBand(pdf, 14, block.Height(), [this, block](pdf::PdfWriter& writer, double y) {
+        const double top = y + block.Height();
+        for (const ExamineeBlock::Text& text : block.Texts())
+            writer.FitTextLine(text.text, m_dLeft + text.x, top - text.baseline,
+                               "fontsize=" + base::FormatFixed(text.size, 3));
+    });
+    HoldSeparator(pdf, 14);
 }
 
 void GenPdf::DrawReportFooter(pdf::PdfWriter& pdf)
@@ -166,7 +172,7 @@ void GenPdf::DrawSystemReport(pdf::PdfWriter& pdf, int t)
             }
         }
     }
-    PlaceTable(pdf, table, 8, "stroke={line=other}", 0);
+    PlaceTable(pdf, table, 8, "stroke={line=other} header=1", 0);
 
     DrawExplanation(pdf, t);
     DrawDescriptions(pdf, t);
@@ -234,6 +240,10 @@ void GenPdf::DrawExplanation(pdf::PdfWriter& pdf, int t)
         pdf.AddTableCell(legend, 3, 2, LevelWords[2], word);
         pdf.AddTableCell(legend, 4, 2, "", image + Int(m_nImages[10]));
         pdf.AddTableCell(legend, 5, 2, LevelWords[3], word);
+        // The legend heads the bands: it goes onto the page of the first of
+        // them (its two rows of 18 and a band of 40, with their gaps).
+        constexpr double kLegendAndBand = 15 + 2 * 18 + 8 + 40;
+        KeepTogether(pdf, kLegendAndBand);
         PlaceTable(pdf, legend, 15, "", 0);
 
         const std::string centred = body + " alignment=center";
@@ -278,5 +288,5 @@ void GenPdf::DrawDescriptions(pdf::PdfWriter& pdf, int t)
         table = pdf.AddTableCell(table, 1, i + 2, "",
                                  "textflow=" + Int(flow) + " fittextflow={verticalalign=top} margin=5 margintop=0");
     }
-    PlaceTable(pdf, table, 15, "stroke={line=other} rowheightdefault=minimum", 0);
+    PlaceTable(pdf, table, 15, "stroke={line=other} rowheightdefault=minimum header=1", 0);
 }

@@ -99,5 +99,5 @@ void GenPdf::DrawSummary(pdf::PdfWriter& pdf, int mode)
         rows.m_pRecordset->Close();
     }
     reports.m_pRecordset->Close();
-    PlaceTable(pdf, table, 10, "stroke={line=other} rowheightdefault=minimum", 0);
+    PlaceTable(pdf, table, 10, "stroke={line=other} rowheightdefault=minimum header=1", 0);
 }

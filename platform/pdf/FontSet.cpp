@@ -90,4 +90,19 @@ std::u32string DecodeUtf8(std::string_view text)
     return out;
 }
 
+std::string EncodeUtf8(std::u32string_view text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    for (char32_t c : text) {
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    return base::Utf16ToUtf8(units);
+}
+
 } // namespace pdf

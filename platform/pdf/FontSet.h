@@ -6,9 +6,15 @@
 
 namespace pdf {
 
-// Metrics of the report font: a fixed-pitch Japanese Gothic face. Half-width
-// characters (ASCII and half-width katakana) are half an em wide, every other
-// character a full em. The em box runs from the descender to the ascender.
+// Metrics of the report font: a fixed-pitch Japanese Gothic face, measured
+// as the font tool's CID font draws it once the file is converted. There the
+// text is UTF-16 mapped to CIDs through the UniJIS-UTF16-H CMap, and the CID
+// font gives CIDs 1 to 95, 231 to 389 and 631 half an em and every other CID
+// a full em. So the half-width characters are ASCII except the backslash,
+// the vertical bar and the tilde (which reach full-width CIDs), half-width
+// katakana, the control codes (the CMap's not-defined glyph, CID 1) and a
+// few others the CMap sends to JIS-Roman CIDs. The em box runs from the
+// descender to the ascender.
 struct FontMetrics {
     static constexpr double kAscender = 0.859;
     static constexpr double kDescender = 0.141;
@@ -16,8 +22,25 @@ struct FontMetrics {
     // Advance width in thousandths of an em.
     static int Width(char32_t c)
     {
-        if ((c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F))
-            return 500;
+        struct Range {
+            char32_t first, last;
+        };
+        static constexpr Range kHalfWidth[] = {
+            {0x0000, 0x005B}, {0x005D, 0x007B}, {0x007D, 0x007D}, // all but \ | ~
+            {0x00A0, 0x00A0}, {0x00A5, 0x00A6},                   // no-break space, yen, broken bar
+            {0x02CB, 0x02CB}, {0x02DC, 0x02DC}, {0x0300, 0x0300}, {0x0303, 0x0303}, {0x0332, 0x0332},
+            {0x2002, 0x2002}, {0x2011, 0x2011}, // en space, non-breaking hyphen
+            {0xFF61, 0xFF9F},                   // half-width katakana
+            {0xFFE8, 0xFFE8},                   // half-width vertical bar
+        };
+        if (c > 0xFFE8 || (c > 0x2011 && c < 0xFF61)) // the common case: kana and kanji
+            return 1000;
+        for (const Range& range : kHalfWidth) {
+            if (c < range.first)
+                return 1000;
+            if (c <= range.last)
+                return 500;
+        }
         return 1000;
     }
 };
@@ -52,5 +75,7 @@ private:
 
 // UTF-8 to code points; a malformed sequence gives U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// Code points to UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
 
 } // namespace pdf

@@ -61,6 +61,7 @@ struct FlowState {
     std::size_t position = 0;
     double lastHeight = 0;
     int ownerTable = -1;
+    bool refused = false; // the last box could not hold its next line: the next one gets it all the same
 };
 
 struct TableState {
@@ -485,48 +486,74 @@ struct PdfWriter::Impl {
         Fail(PdfError::kOption, "Cell text without a font size");
     }
 
-    double CellContentHeight(const TableCell& cell, double width)
+    // Height of a cell's content without its margins; of a text flow from `from` on.
+    double CellContentHeight(const TableCell& cell, std::size_t from, double width)
     {
-        const double inner = width - cell.marginLeft - cell.marginRight;
         double height = 0;
         if (cell.textflow >= 0)
-            height = FlowAt(cell.textflow).flow.Fit(0, inner, std::numeric_limits<double>::infinity()).height;
+            height = FlowAt(cell.textflow).flow.Fit(from, width, std::numeric_limits<double>::infinity()).height;
         if (cell.line && !cell.text.empty())
             height = std::max(height, CellLineSize(*cell.line));
         if (cell.image >= 0) {
             const LoadedImage& image = ImageAt(cell.image);
             height = std::max(height, image.height * cell.imageScale);
         }
-        return height > 0 ? height + cell.marginTop + cell.marginBottom : 0;
+        return height;
     }
 
-    void DrawCell(const TableCell& cell, double left, double bottom, double width, double height)
+    CellContent TableContent()
+    {
+        CellContent content;
+        content.height = [this](const TableCell& cell, std::size_t from, double width) {
+            return CellContentHeight(cell, from, width);
+        };
+        content.fitFlow = [this](const TableCell& cell, std::size_t from, double width, double height, bool force) {
+            return FlowAt(cell.textflow).flow.Fit(from, width, height, force).next;
+        };
+        content.flowEnd = [this](const TableCell& cell) { return FlowAt(cell.textflow).flow.Size(); };
+        return content;
+    }
+
+    void DrawCell(const TableCell& cell, const Table::PlacedCell& placed, double left, double bottom, double width,
+                  double height)
     {
         const double innerLeft = left + cell.marginLeft;
         const double innerBottom = bottom + cell.marginBottom;
         const double innerWidth = width - cell.marginLeft - cell.marginRight;
         const double innerHeight = height - cell.marginTop - cell.marginBottom;
+        // A cell cut by the lower edge of the box shows its content from the top.
         if (cell.image >= 0) {
             const LoadedImage& image = ImageAt(cell.image);
             const double w = image.width * cell.imageScale;
             const double h = image.height * cell.imageScale;
-            DrawImage(cell.image, innerLeft + (innerWidth - w) / 2, innerBottom + (innerHeight - h) / 2, w, h);
+            DrawImage(cell.image, innerLeft + (innerWidth - w) / 2,
+                      innerBottom + (innerHeight - h) * (placed.fromTop ? 1.0 : 0.5), w, h);
         }
         if (cell.line && !cell.text.empty()) {
-            DrawTextLine(cell.text, cell.line->font, CellLineSize(*cell.line), cell.line->fakebold, cell.line->fill, innerLeft,
-                         innerBottom, innerWidth, innerHeight, cell.line->placement);
+            Placement linePlacement = cell.line->placement;
+            if (placed.fromTop)
+                linePlacement.vertical = 1;
+            DrawTextLine(cell.text, cell.line->font, CellLineSize(*cell.line), cell.line->fakebold, cell.line->fill,
+                         innerLeft, innerBottom, innerWidth, innerHeight, linePlacement);
         }
         if (cell.textflow >= 0) {
             const Textflow& flow = FlowAt(cell.textflow).flow;
-            const Textflow::Layout layout = flow.Fit(0, innerWidth, std::numeric_limits<double>::infinity());
-            const double top = innerBottom + innerHeight - AlignOffset(cell.flowAlign, innerHeight - layout.height);
+            Textflow::Layout layout = flow.Fit(placed.flowFrom, innerWidth, std::numeric_limits<double>::infinity());
+            if (placed.fromTop) {
+                while (!layout.lines.empty() && layout.lines.back().begin >= placed.flowTo) {
+                    layout.height -= layout.lines.back().leading;
+                    layout.lines.pop_back();
+                }
+            }
+            const VerticalAlign align = placed.fromTop ? VerticalAlign::Top : cell.flowAlign;
+            const double top = innerBottom + innerHeight - AlignOffset(align, innerHeight - layout.height);
             DrawFlowLines(flow, layout.lines, innerLeft, top, innerWidth);
         }
     }
 
     std::string FitTable(TableState& state, double llx, double lly, double urx, double ury, const OptionList& options)
     {
-        options.AllowOnly({"stroke", "rowheightdefault"});
+        options.AllowOnly({"stroke", "rowheightdefault", "header", "splitheight"});
         bool stroke = false;
         if (const auto strokeOptions = options.Nested("stroke")) {
             strokeOptions->AllowOnly({"line"});
@@ -541,60 +568,44 @@ struct PdfWriter::Impl {
             if (*rowDefault < 0)
                 Fail(PdfError::kOption, "rowheightdefault must not be negative");
         }
+        int header = 0;
+        if (const auto rows = options.Integer("header")) {
+            if (*rows < 0)
+                Fail(PdfError::kOption, "header must not be negative");
+            header = *rows;
+        }
+        const std::optional<double> splitHeight = options.Number("splitheight");
         Table& table = state.table;
         const double boxWidth = urx - llx;
         const double boxHeight = ury - lly;
-        if (table.nextRow >= table.Rows()) {
+        if (table.Finished()) {
             table.vertBoxGap = std::max(0.0, boxHeight);
             return "_stop";
         }
         const std::vector<double> widths = table.ColumnWidths(std::max(0.0, boxWidth));
-        const std::vector<double> heights = table.RowHeights(
-            widths, rowDefault, [this](const TableCell& cell, double width) { return CellContentHeight(cell, width); });
-
-        // Whole groups of rows joined by spanning cells, as many as fit.
-        const int first = table.nextRow;
-        int end = first;
-        double used = 0;
-        while (end < table.Rows()) {
-            int last = end;
-            while (last < table.Rows() - 1 && !table.CanBreakAfter(last))
-                ++last;
-            double groupHeight = 0;
-            for (int r = end; r <= last; ++r)
-                groupHeight += heights[static_cast<std::size_t>(r)];
-            if (used + groupHeight > boxHeight + kTolerance)
-                break;
-            used += groupHeight;
-            end = last + 1;
-        }
-        if (end == first) {
+        const Table::Part part = table.Fit(widths, rowDefault, header, boxHeight, splitHeight, TableContent());
+        if (part.status == Table::Status::Error) {
             table.vertBoxGap = std::max(0.0, boxHeight);
             return "_error";
         }
 
         RequirePage();
-        std::vector<double> rowTops(static_cast<std::size_t>(table.Rows()) + 1, ury);
-        for (int r = first; r < end; ++r)
-            rowTops[static_cast<std::size_t>(r) + 1] = rowTops[static_cast<std::size_t>(r)] - heights[static_cast<std::size_t>(r)];
         std::string borders;
-        for (const TableCell& cell : table.Cells()) {
-            const int row = cell.row - 1;
-            if (row < first || row >= end)
-                continue;
-            const double top = rowTops[static_cast<std::size_t>(row)];
-            const double bottom = rowTops[static_cast<std::size_t>(row + cell.rowspan)];
+        for (const Table::PlacedCell& placed : part.cells) {
+            const TableCell& cell = table.Cells()[placed.index];
+            const double top = ury - placed.top;
+            const double bottom = ury - placed.bottom;
             const double left = llx + Table::CellLeft(cell, widths);
             const double width = Table::CellWidth(cell, widths);
-            DrawCell(cell, left, bottom, width, top - bottom);
+            if (placed.content)
+                DrawCell(cell, placed, left, bottom, width, top - bottom);
             if (stroke)
                 borders += Num(left) + " " + Num(bottom) + " " + Num(width) + " " + Num(top - bottom) + " re\n";
         }
         if (!borders.empty())
             page->content += "q\n0 0 0 RG " + Num(kBorderWidth) + " w\n" + borders + "S\nQ\n";
-        table.nextRow = end;
-        table.vertBoxGap = boxHeight - used;
-        return end >= table.Rows() ? "_stop" : "_boxfull";
+        table.vertBoxGap = boxHeight - part.height;
+        return part.status == Table::Status::Done ? "_stop" : "_boxfull";
     }
 
     // --- document --------------------------------------------------------------
@@ -965,20 +976,26 @@ std::string PdfWriter::FitTextflow(int textflow, double llx, double lly, double 
 {
     return Run("fit_textflow", [&] {
         const OptionList list = OptionList::Parse(options);
-        list.AllowOnly({"verticalalign"});
+        list.AllowOnly({"verticalalign", "blind"});
         const VerticalAlign align =
             list.Has("verticalalign") ? Impl::ParseVerticalAlign(*list.Text("verticalalign")) : VerticalAlign::Top;
+        const bool blind = list.Bool("blind").value_or(false);
         d_->RequirePage();
         FlowState& state = d_->FlowAt(textflow);
         if (state.ownerTable >= 0)
             Fail(PdfError::kScope, "The text flow belongs to a table");
         const double width = urx - llx;
         const double height = ury - lly;
-        const Textflow::Layout layout = state.flow.Fit(state.position, width, height);
-        const double top = ury - Impl::AlignOffset(align, height - layout.height);
-        d_->DrawFlowLines(state.flow, layout.lines, llx, top, width);
-        state.position = layout.next;
+        // A line refused by one box goes into the next even when it is too
+        // tall for it: a flow always moves on.
+        const Textflow::Layout layout = state.flow.Fit(state.position, width, height, state.refused && !blind);
         state.lastHeight = layout.height;
+        if (!blind) {
+            const double top = ury - Impl::AlignOffset(align, height - layout.height);
+            d_->DrawFlowLines(state.flow, layout.lines, llx, top, width);
+            state.position = layout.next;
+            state.refused = layout.status == Textflow::Status::BoxEmpty;
+        }
         switch (layout.status) {
         case Textflow::Status::Done:
             return std::string("_stop");

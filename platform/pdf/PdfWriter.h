@@ -63,7 +63,10 @@ public:
     int AddTextflow(int textflow, const std::string& text, const std::string& options);
     // Pours the rest of the flow into the box: "_stop" when all of it was
     // placed, "_boxfull" when text is left over, "_boxempty" when not even
-    // one line fits. Option: verticalalign=top|center|bottom.
+    // one line fits. A flow whose next line a box refused gets that line
+    // into the next box even when it is too tall for it. Options:
+    // verticalalign=top|center|bottom; blind=true lays the text out (for
+    // InfoTextflow) without placing it.
     std::string FitTextflow(int textflow, double llx, double lly, double urx, double ury, const std::string& options);
     // "textheight": the height of the text placed by the last fit.
     double InfoTextflow(int textflow, const std::string& keyword);
@@ -77,8 +80,13 @@ public:
     int AddTableCell(int table, int column, int row, const std::string& text, const std::string& options);
     // Places the rows not placed yet, from the top of the box: "_stop" when
     // all are placed, "_boxfull" when rows are left over, "_error" when not
-    // even the next row fits. Options: stroke={line=other} (cell borders),
-    // rowheightdefault=<points>|minimum.
+    // even the next row fits. Rows joined by a spanning cell go together; a
+    // group that one box refused and the next cannot hold either is split
+    // between lines of its text flows. Options: stroke={line=other} (cell
+    // borders), rowheightdefault=<points>|minimum, header=<n> (the first n
+    // rows head every part and are never placed without a row below them),
+    // splitheight=<points> (the height of the largest box to come: a group
+    // taller than that is split at once, from this box on).
     std::string FitTable(int table, double llx, double lly, double urx, double ury, const std::string& options);
     // "vertboxgap": room left between the table's last placed row and the box's lower edge.
     double InfoTable(int table, const std::string& keyword);

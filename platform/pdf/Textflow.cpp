@@ -15,7 +15,9 @@ constexpr double kTolerance = 1e-6;
 constexpr std::u32string_view kNoLineStart = U"、。，．・：；？！）」』】〕〉》｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ々)]},.:;?!%";
 constexpr std::u32string_view kNoLineEnd = U"（「『【〔〈《｛([{";
 
-bool IsWide(char32_t c) { return FontMetrics::Width(c) > 500; }
+// Japanese text has no blanks between words: a line may break beside any
+// character but ASCII and half-width katakana.
+bool IsWide(char32_t c) { return c > 0x7E && (c < 0xFF61 || c > 0xFF9F); }
 
 // Whether a line may break between `before` and `after`: after a blank, and
 // next to a full-width character unless punctuation forbids it. Blanks
@@ -103,7 +105,7 @@ Textflow::Line Textflow::NextLine(std::size_t from, double width, std::size_t& n
     return line;
 }
 
-Textflow::Layout Textflow::Fit(std::size_t from, double width, double height) const
+Textflow::Layout Textflow::Fit(std::size_t from, double width, double height, bool force) const
 {
     // Each line takes its leading as height, with the extra room split evenly
     // above and below the em box of its largest character.
@@ -116,7 +118,7 @@ Textflow::Layout Textflow::Fit(std::size_t from, double width, double height) co
         Line line = NextLine(pos, width, next);
         line.baseline = top + (line.leading - line.fontsize) / 2 + FontMetrics::kAscender * line.fontsize;
         const double bottom = top + line.leading;
-        if (bottom > height + kTolerance) {
+        if (bottom > height + kTolerance && !(force && layout.lines.empty())) {
             layout.status = layout.lines.empty() ? Status::BoxEmpty : Status::BoxFull;
             return layout;
         }

@@ -45,8 +45,9 @@ public:
     const std::vector<Item>& Items() const { return items_; }
     std::size_t Size() const { return items_.size(); }
 
-    // Lines from `from` that fit a box of `width` by `height`.
-    Layout Fit(std::size_t from, double width, double height) const;
+    // Lines from `from` that fit a box of `width` by `height`; with `force`,
+    // at least one line even when it is taller than the box.
+    Layout Fit(std::size_t from, double width, double height, bool force = false) const;
 
     static double ItemWidth(const Item& item, const TextStyle& style);
 

@@ -3,11 +3,8 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
-<<<<<<< HEAD
-#include "platform/web/PageOverlay.h"
-=======
 #include "platform/ui/FileDialog.h"
->>>>>>> i15b
+#include "platform/web/PageOverlay.h"
 #include "platform/web/PagePrinter.h"
 #include "platform/web/PageSetup.h"
 #include "platform/web/PrintJob.h"

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -368,4 +369,34 @@ int RunTool(const std::string& program, const std::vector<std::string>& argument
     if (out)
         *out = process.readAllStandardOutput().toStdString();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+std::vector<WordBox> WordBoxes(const std::string& path)
+{
+    std::string out;
+    if (RunTool("pdftotext", {"-bbox", "-enc", "UTF-8", path, "-"}, &out) != 0)
+        return {};
+    std::vector<WordBox> words;
+    int page = 0;
+    auto attribute = [](const std::string& tag, const char* name) {
+        const std::size_t at = tag.find(std::string(name) + "=\"");
+        return at == std::string::npos ? 0.0 : std::stod(tag.substr(at + std::strlen(name) + 2));
+    };
+    for (std::size_t at = 0; (at = out.find('<', at)) != std::string::npos;) {
+        const std::size_t end = out.find('>', at);
+        if (end == std::string::npos)
+            break;
+        const std::string tag = out.substr(at, end - at + 1);
+        if (tag.rfind("<page ", 0) == 0) {
+            ++page;
+        } else if (tag.rfind("<word ", 0) == 0) {
+            const std::size_t close = out.find("</word>", end);
+            if (close == std::string::npos)
+                break;
+            words.push_back({page, attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "xMax"),
+                             attribute(tag, "yMax"), out.substr(end + 1, close - end - 1)});
+        }
+        at = end + 1;
+    }
+    return words;
 }

@@ -74,3 +74,14 @@ private:
 
 // Runs a program and returns its exit code, its standard output in `out`.
 int RunTool(const std::string& program, const std::vector<std::string>& arguments, std::string* out = nullptr);
+
+// A word as pdftotext -bbox finds it: page (from 1), box in points with y
+// running down from the top of the page, and the text (UTF-8, entities as
+// the tool writes them).
+struct WordBox {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+// The words of a PDF file; empty when the tool cannot read it.
+std::vector<WordBox> WordBoxes(const std::string& path);

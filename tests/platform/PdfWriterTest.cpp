@@ -1,4 +1,5 @@
 #include "platform/base/Utf.h"
+#include "platform/pdf/FontSet.h"
 #include "platform/pdf/OptionList.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfWriter.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 using pdf::OptionList;
@@ -286,6 +289,9 @@ TEST_F(PdfWriterTest, TextFlowsBreakLinesAndContinueInTheNextBox)
     const std::string options = "fontname=fonts/msgothic encoding=unicode fontsize=10";
     // Ten full-width characters in a box five wide: two lines of 10 points each.
     const int flow = writer_.CreateTextflow("あいうえおかきくけこ", options);
+    // Laid out blind: measured, nothing placed.
+    EXPECT_EQ(writer_.FitTextflow(flow, 100, 0, 150, 800, "blind=true"), "_stop");
+    EXPECT_DOUBLE_EQ(writer_.InfoTextflow(flow, "textheight"), 20);
     EXPECT_EQ(writer_.FitTextflow(flow, 100, 500, 150, 515, ""), "_boxfull");
     EXPECT_DOUBLE_EQ(writer_.InfoTextflow(flow, "textheight"), 10);
     EXPECT_EQ(writer_.FitTextflow(flow, 100, 300, 150, 315, ""), "_stop");
@@ -450,6 +456,96 @@ TEST_F(PdfWriterTest, ToUnicodeMapAndWidthsFollowTheCodes)
     EXPECT_EQ(probe.pages[0].runs[0].width, 36); // 6 + 12 + 12 + 6 at 12 points
 }
 
+// The font tool sets converted text in a CID font whose width array reads
+// "1 [95 x 500] 231 325 500 631 [500] 326 389 500": half an em for those
+// CIDs, the default full em for every other.
+bool HalfWidthCid(long cid) { return (cid >= 1 && cid <= 95) || (cid >= 231 && cid <= 389) || cid == 631; }
+
+// Code point -> CID of a text CMap file: ranges, single codes, and
+// not-defined ranges (whose codes all take one CID).
+std::map<char32_t, long> ReadCidMap(const std::string& path)
+{
+    std::map<char32_t, long> map;
+    std::istringstream in(ReadFile(path));
+    auto codePoint = [](const std::string& hex) -> std::optional<char32_t> {
+        const unsigned long v = std::stoul(hex, nullptr, 16);
+        if (hex.size() <= 4)
+            return static_cast<char32_t>(v);
+        const unsigned long high = v >> 16, low = v & 0xFFFF;
+        if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF)
+            return std::nullopt;
+        return static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+    };
+    std::string line;
+    std::string section;
+    while (std::getline(in, line)) {
+        if (line.find("begincidrange") != std::string::npos || line.find("begincidchar") != std::string::npos ||
+            line.find("beginnotdefrange") != std::string::npos) {
+            section = line.find("cidchar") != std::string::npos    ? "char"
+                      : line.find("notdef") != std::string::npos ? "notdef"
+                                                                 : "range";
+            continue;
+        }
+        if (line.rfind("end", 0) == 0 || line.find(" end") != std::string::npos) {
+            section.clear();
+            continue;
+        }
+        if (section.empty() || line.empty() || line[0] != '<')
+            continue;
+        std::istringstream fields(line);
+        std::string first, second, cid;
+        fields >> first >> second;
+        if (section != "char")
+            fields >> cid;
+        else
+            cid = second, second = first;
+        const auto from = codePoint(first.substr(1, first.size() - 2));
+        const auto to = codePoint(second.substr(1, second.size() - 2));
+        if (!from || !to)
+            continue;
+        for (char32_t c = *from; c <= *to; ++c)
+            map[c] = std::stol(cid) + (section == "range" ? static_cast<long>(c - *from) : 0);
+    }
+    return map;
+}
+
+TEST(PdfFontMetricsTest, EveryCodeIsMeasuredAsTheConvertedFontDrawsIt)
+{
+    // The codes whose converted width is not "half an em for ASCII and
+    // half-width katakana, a full em for the rest", and a few that are.
+    struct Case {
+        char32_t c;
+        int width;
+    };
+    const Case differing[] = {
+        {U'\\', 1000}, {U'|', 1000}, {U'~', 1000}, // full-width CIDs 97, 99, 100
+        {U'\t', 500},  {0x00A0, 500}, {0x00A5, 500}, {0x00A6, 500}, {0x02CB, 500}, {0x02DC, 500},
+        {0x0300, 500}, {0x0303, 500}, {0x0332, 500}, {0x2002, 500}, {0x2011, 500}, {0xFFE8, 500},
+    };
+    const Case agreeing[] = {{U'A', 500}, {U' ', 500}, {U'}', 500}, {U'[', 500}, {0xFF71, 500},
+                             {U'あ', 1000}, {0x00D7, 1000}, {0xFFE5, 1000}, {0x1F600, 1000}};
+    for (const auto& cases : {std::vector<Case>(std::begin(differing), std::end(differing)),
+                              std::vector<Case>(std::begin(agreeing), std::end(agreeing))}) {
+        for (const Case& c : cases)
+            EXPECT_EQ(pdf::FontMetrics::Width(c.c), c.width) << std::hex << static_cast<unsigned>(c.c);
+    }
+
+    // Every code of the CMap the converted font names, where the system has it.
+    const std::string cmap = "/usr/share/poppler/cMap/Adobe-Japan1/UniJIS-UTF16-H";
+    if (!QFile::exists(QString::fromStdString(cmap)))
+        GTEST_SKIP() << "poppler-data is not installed";
+    const std::map<char32_t, long> cids = ReadCidMap(cmap);
+    ASSERT_GT(cids.size(), 10000u);
+    int wrong = 0;
+    for (const auto& [c, cid] : cids) {
+        const int expected = HalfWidthCid(cid) ? 500 : 1000;
+        if (pdf::FontMetrics::Width(c) != expected && ++wrong <= 10)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " (CID " << std::dec << cid << ") is "
+                          << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // --- images -----------------------------------------------------------------------
 
 TEST_F(PdfWriterTest, ImagesComeFromTheSearchPathAndFitTheirBoxes)
@@ -587,24 +683,168 @@ TEST_F(PdfWriterTest, TableRowsOverflowIntoTheNextBox)
     EXPECT_NEAR(page.rects[0].height, 20, 0.001);
 }
 
-TEST_F(PdfWriterTest, TableRowsJoinedBySpansStayTogether)
+TEST_F(PdfWriterTest, TableRowsJoinedBySpansStayTogetherWhileABoxCanHoldThem)
 {
     Open();
     const std::string line = "fittextline={font=" + std::to_string(font_) + " fontsize=12}";
-    int table = writer_.AddTableCell(-1, 1, 1, "頭", "rowheight=20 " + line);
-    table = writer_.AddTableCell(table, 1, 2, "左", "rowspan=3 " + line);
-    for (int row = 2; row <= 4; ++row)
-        writer_.AddTableCell(table, 2, row, "右", "rowheight=20 " + line);
-    // Row 1 fits a box of 50; rows 2 to 4 (60) must go together.
-    EXPECT_EQ(writer_.FitTable(table, 50, 700, 545, 750, ""), "_boxfull");
-    EXPECT_DOUBLE_EQ(writer_.InfoTable(table, "vertboxgap"), 30);
-    EXPECT_EQ(writer_.FitTable(table, 50, 700, 545, 750, ""), "_error"); // nothing fits
-    EXPECT_DOUBLE_EQ(writer_.InfoTable(table, "vertboxgap"), 50);
-    EXPECT_EQ(writer_.FitTable(table, 50, 500, 545, 600, ""), "_stop");
-    writer_.DeleteTable(table, "");
+    auto addGroup = [&](int table, int row) {
+        table = writer_.AddTableCell(table, 1, row, "左", "rowspan=3 " + line);
+        for (int r = row; r < row + 3; ++r)
+            writer_.AddTableCell(table, 2, r, "右", "rowheight=20 " + line);
+        return table;
+    };
+    // Rows 1 to 3 (60) go together: a box of 50 refuses them, one of 100 takes them whole.
+    const int whole = addGroup(-1, 1);
+    EXPECT_EQ(writer_.FitTable(whole, 50, 700, 545, 750, ""), "_error");
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(whole, "vertboxgap"), 50);
+    EXPECT_EQ(writer_.FitTable(whole, 50, 500, 545, 600, ""), "_stop");
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(whole, "vertboxgap"), 40);
+    writer_.DeleteTable(whole, "");
+    writer_.EndPage("");
+    writer_.BeginPage(595, 842, "");
+    writer_.SetFont(font_, 12);
+
+    // When the next box cannot hold them either, they are split: the rows above its edge here, the rest after.
+    int split = writer_.AddTableCell(-1, 1, 1, "頭", "rowheight=20 " + line);
+    split = addGroup(split, 2);
+    EXPECT_EQ(writer_.FitTable(split, 50, 700, 545, 750, ""), "_boxfull"); // row 1 only
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(split, "vertboxgap"), 30);
+    EXPECT_EQ(writer_.FitTable(split, 50, 700, 545, 750, ""), "_boxfull"); // rows 2 and 3
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(split, "vertboxgap"), 0);
+    EXPECT_EQ(writer_.FitTable(split, 50, 500, 545, 600, ""), "_stop"); // row 4
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(split, "vertboxgap"), 80);
+    writer_.DeleteTable(split, "");
     const PdfProbe& probe = Close();
     EXPECT_EQ(probe.pages[0].Find("右").size(), 3u);
+    EXPECT_EQ(probe.pages[0].Find("左").size(), 1u);
     EXPECT_EQ(probe.pages[0].rects.size(), 0u); // no stroke asked for
+    const auto rights = probe.pages[1].Find("右");
+    ASSERT_EQ(rights.size(), 3u);
+    EXPECT_GT(rights[1].y, 700);             // rows 2 and 3 in the second box
+    EXPECT_LT(rights[2].y, 600);             // row 4 in the third
+    const auto left = probe.pages[1].Find("左");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NEAR(left[0].y, 750 - 10.308, 0.001); // from the top of the group's first part
+}
+
+TEST_F(PdfWriterTest, TableHeadRowsLeadEveryPartAndNeverStandAlone)
+{
+    Open();
+    const std::string line = "rowheight=20 fittextline={font=" + std::to_string(font_) + " fontsize=12}";
+    int table = writer_.AddTableCell(-1, 1, 1, "頭", line);
+    for (int row = 2; row <= 11; ++row)
+        writer_.AddTableCell(table, 1, row, "行" + std::to_string(row - 1), line);
+    EXPECT_EQ(writer_.FitTable(table, 50, 700, 545, 730, "header=1"), "_error"); // the head alone does not go
+    EXPECT_EQ(writer_.FitTable(table, 50, 600, 545, 650, "header=1"), "_boxfull");
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(table, "vertboxgap"), 10);
+    EXPECT_EQ(writer_.FitTable(table, 50, 400, 545, 500, "header=1"), "_boxfull");
+    EXPECT_EQ(writer_.FitTable(table, 50, 100, 545, 300, "header=1"), "_stop");
+    EXPECT_DOUBLE_EQ(writer_.InfoTable(table, "vertboxgap"), 200 - 6 * 20);
+    const PdfProbe& probe = Close();
+    std::vector<std::string> texts;
+    for (const auto& run : probe.pages[0].runs)
+        texts.push_back(run.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"頭", "行1", "頭", "行2", "行3", "行4", "行5", "頭", "行6", "行7",
+                                               "行8", "行9", "行10"}));
+}
+
+// A system, its items and an advice longer than a page, as in the overall summary.
+TEST_F(PdfWriterTest, ARowTallerThanAnyBoxIsSplitBetweenLinesOfItsText)
+{
+    std::string sentences;
+    for (int i = 1; i <= 1000; ++i)
+        sentences += "文" + std::to_string(i) + "。";
+    struct Case {
+        const char* name;
+        std::string advice;
+        const char* options;
+        const char* first; // the fit into the rest of a page
+    };
+    const Case cases[] = {
+        // Left for the next page, which cannot hold it either: split from there.
+        {"sentences", sentences, "stroke={line=other} header=1", "_error"},
+        // Known to be taller than any page: split from where it starts.
+        {"Latin letters without a blank", std::string(10000, 'x'), "stroke={line=other} header=1 splitheight=802",
+         "_boxfull"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string flow = "fontname=fonts/msgothic encoding=unicode fontsize=12";
+        const std::string cell = " fittextflow={verticalalign=center} margin=3 textflow=";
+        const std::string head = "rowheight=24 fittextline={font=" + std::to_string(font_) + " fontsize=12}";
+        int table = writer_.AddTableCell(-1, 1, 1, "システム", "colwidth=20% " + head);
+        writer_.AddTableCell(table, 2, 1, "項目", "colwidth=20% " + head);
+        writer_.AddTableCell(table, 3, 1, "アドバイス", "colwidth=60% " + head);
+        writer_.AddTableCell(table, 1, 2, "", "rowspan=2" + cell + std::to_string(writer_.CreateTextflow("心臓", flow)));
+        writer_.AddTableCell(table, 2, 2, "", "rowheight=24" + cell + std::to_string(writer_.CreateTextflow("項目一", flow)));
+        writer_.AddTableCell(table, 3, 2, "",
+                             "rowspan=2" + cell +
+                                 std::to_string(writer_.CreateTextflow(c.advice, flow + " leading=140%")));
+        writer_.AddTableCell(table, 2, 3, "", "rowheight=24" + cell + std::to_string(writer_.CreateTextflow("項目二", flow)));
+
+        // What came before fills the page down to 300.
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 300, c.options), c.first);
+        std::string result;
+        int parts = 0;
+        do {
+            writer_.EndPage("");
+            writer_.BeginPage(595, 842, "");
+            writer_.SetFont(font_, 12);
+            result = writer_.FitTable(table, 50, 20, 545, 822, c.options);
+            ++parts;
+        } while (result == "_boxfull" && parts < 100);
+        EXPECT_EQ(result, "_stop");
+        EXPECT_GT(parts, 2);
+        writer_.DeleteTable(table, "");
+        writer_.EndPage("");
+        writer_.BeginPage(595, 842, "");
+        writer_.SetFont(font_, 12);
+    }
+    const PdfProbe& probe = Close();
+    std::size_t page = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.first) == "_error") {
+            EXPECT_TRUE(probe.pages.at(page).runs.empty()); // it waited
+            ++page;
+        }
+        const std::size_t firstPart = page;
+        EXPECT_NE(probe.pages.at(firstPart).Text().find("項目一"), std::string::npos);
+        EXPECT_NE(probe.pages.at(firstPart).Text().find("項目二"), std::string::npos);
+        std::string advice;
+        for (; page < probe.pages.size() && !probe.pages[page].runs.empty(); ++page) {
+            if (page > firstPart && !probe.pages[page].Find("項目一").empty())
+                break; // the next case
+            EXPECT_EQ(probe.pages[page].Find("アドバイス").size(), 1u) << "page " << page; // the head on every part
+            for (const auto& run : probe.pages[page].runs) {
+                EXPECT_GE(run.y, 20 - 0.001);
+                EXPECT_LE(run.y, page == firstPart && std::string(c.first) == "_boxfull" ? 300 : 822);
+                if (run.x > 50 + 0.4 * 495 && run.text != "アドバイス")
+                    advice += run.text;
+            }
+        }
+        EXPECT_EQ(advice, c.advice); // whole and in order
+    }
+    EXPECT_EQ(page, probe.pages.size() - 1); // then the empty last page
+}
+
+TEST_F(PdfWriterTest, WhatNoBoxCanHoldStillMovesOn)
+{
+    Open();
+    // A row whose minimum height is taller than the box: placed cut, then the next row.
+    int table = writer_.AddTableCell(-1, 1, 1, "", "rowheight=900");
+    writer_.AddTableCell(table, 1, 2, "次", "fittextline={font=" + std::to_string(font_) + " fontsize=12}");
+    EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_error");
+    EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_boxfull");
+    EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_stop");
+    // A line taller than the box: refused once, then placed all the same.
+    const int flow = writer_.CreateTextflow("大", "fontname=fonts/msgothic encoding=unicode fontsize=900");
+    EXPECT_EQ(writer_.FitTextflow(flow, 50, 20, 545, 822, ""), "_boxempty");
+    EXPECT_EQ(writer_.FitTextflow(flow, 50, 20, 545, 822, ""), "_stop");
+    const PdfProbe& probe = Close();
+    EXPECT_EQ(probe.pages[0].Find("次").size(), 1u);
+    EXPECT_EQ(probe.pages[0].Find("大").size(), 1u);
 }
 
 TEST_F(PdfWriterTest, TableCellsHoldFlowsAndImagesAndGrowWithThem)

@@ -1,11 +1,13 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/Grading.h"
 #include "app/catalogue/Vocabulary.h"
+#include "app/reports/ExamineeBlock.h"
 #include "app/reports/GenPdf.h"
 #include "app/reports/ReportRun.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/pdf/FontSet.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfWriter.h"
 #include "tests/platform/PdfProbe.h"
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -98,6 +102,22 @@ protected:
         return probe;
     }
 
+    // Converts a written file with the font tool, as the operator does, and
+    // returns its words; nothing when the tool or poppler is missing.
+    std::optional<std::vector<WordBox>> ConvertedWords(const std::string& path)
+    {
+#ifndef QUILLANE_FONT_TOOL
+        (void)path;
+        return std::nullopt;
+#else
+        if (!HaveTools())
+            return std::nullopt;
+        std::string out;
+        EXPECT_EQ(RunTool(QUILLANE_FONT_TOOL, {path}, &out), 0) << out;
+        return WordBoxes(path);
+#endif
+    }
+
 };
 
 // --- the whole document ------------------------------------------------------------
@@ -166,9 +186,11 @@ TEST_F(GenPdfTest, WithoutShownSystemsTheBodyCompositionOpensThePage)
     ASSERT_TRUE(WritePdfReport(measId, path));
     PdfProbe probe;
     ASSERT_TRUE(probe.Load(path));
-    const auto& first = probe.pages.at(0).runs.at(0);
-    EXPECT_EQ(first.text, "(体成分分析) 分析レポート");
-    EXPECT_NEAR(first.y, 842 - 20 - 0.859 * 24, 0.001); // gap 0: at the top margin
+    const auto& runs = probe.pages.at(0).runs;
+    const auto top = std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    ASSERT_NE(top, runs.end());
+    EXPECT_EQ(top->text, "(体成分分析) 分析レポート");
+    EXPECT_NEAR(top->y, 842 - 20 - 0.859 * 24, 0.001); // gap 0: at the top margin
     const std::string text = AllText(probe);
     EXPECT_EQ(text.find(ItemNames[0][0]), std::string::npos); // no system section
     EXPECT_NE(text.find(ReportTitles[2]), std::string::npos);
@@ -315,16 +337,230 @@ TEST_F(GenPdfTest, LongTablesAndFlowsContinueOnNewPages)
     EXPECT_NE(probe.pages.back().Text().find("長い説明文"), std::string::npos);
 }
 
-TEST_F(GenPdfTest, ARowTallerThanAPageEndsTheDocumentInsteadOfLoopingOrDropping)
+TEST_F(GenPdfTest, WhatNoPageCanHoldStillMovesOn)
 {
     const int measId = Measurement();
     GenPdf gen;
     pdf::PdfWriter writer;
     OpenDrawing(gen, writer, measId);
-    const int table = writer.AddTableCell(-1, 1, 1, "", "rowheight=900");
-    EXPECT_THROW(gen.PlaceTable(writer, table, 0, "", 0), pdf::PdfError);
+    gen.EnsureSpace(writer, 0, 300); // something above
+    int table = writer.AddTableCell(-1, 1, 1, "", "rowheight=900");
+    writer.AddTableCell(table, 1, 2, "次の行", "fittextline={font=" + std::to_string(gen.m_nFont) + " fontsize=12}");
+    gen.PlaceTable(writer, table, 0, "", 0);
     const int flow = writer.CreateTextflow("大", "fontname=fonts/msgothic encoding=unicode fontsize=900");
-    EXPECT_THROW(gen.PlaceTextflow(writer, flow, 0, 0), pdf::PdfError);
+    gen.PlaceTextflow(writer, flow, 0, 0);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    // The table waits for page 2, which it fills; its second row opens page
+    // 3, and the flow, too tall for any page, follows on page 4.
+    ASSERT_EQ(probe.pages.size(), 4u);
+    EXPECT_EQ(probe.pages[2].Find("次の行").size(), 1u);
+    EXPECT_EQ(probe.pages[3].Find("大").size(), 1u);
+}
+
+// An advice of `count` characters, full-width with full-width numbers that
+// count up ("文１。文２。..."), so that a line lost or repeated shows.
+std::string NumberedAdvice(std::size_t count)
+{
+    std::u32string text;
+    for (int n = 1; text.size() < count; ++n) {
+        text += U'文';
+        for (char c : std::to_string(n))
+            text += static_cast<char32_t>(U'０' + (c - '0'));
+        text += U'。';
+    }
+    text.resize(count);
+    return pdf::EncodeUtf8(text);
+}
+
+// One run of Latin letters without a blank: the numbers counted in letters.
+std::string LetterRun(std::size_t count)
+{
+    std::string text;
+    for (int n = 1; text.size() < count; ++n) {
+        std::string word;
+        for (int v = n; v > 0; v /= 26)
+            word.insert(word.begin(), static_cast<char>('a' + v % 26));
+        text += word;
+    }
+    text.resize(count);
+    return text;
+}
+
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' && c != '\n' && c != '\f' && c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+TEST_F(GenPdfTest, AnAdviceOfAnyLengthIsWrittenWholeAndInOrder)
+{
+    // One system with one health-trend row: its advice spans that row only.
+    const int measId = Measurement();
+    data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, Type) "
+                 "values (?, 'R01', '心臓・脳血管', '血液粘度', '60.5 - 70.2', 75.25, '少し注意', 'B')",
+                 {db::Variant::Integer(measId)});
+    const struct {
+        const char* name;
+        std::string advice;
+    } cases[] = {
+        {"600 characters", NumberedAdvice(600)},
+        {"5,000 characters", NumberedAdvice(5000)},
+        {"20,000 characters", NumberedAdvice(20000)},
+        {"Latin letters without a blank", LetterRun(6000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.Execute("update Product set Suggest=? where ReportNo='R01' and Type='B'", {db::Variant::Text(c.advice)});
+        const std::string path = Out("advice.pdf");
+        ASSERT_TRUE(WritePdfReport(measId, path));
+        EXPECT_TRUE(Messages().empty());
+        if (!ConvertedWords(path))
+            GTEST_SKIP() << "the font tool, qpdf or poppler-utils is missing";
+        // The advice column of every page, its head row taken out.
+        std::string column;
+        ASSERT_EQ(RunTool("pdftotext", {"-enc", "UTF-8", "-x", "374", "-y", "0", "-W", "171", "-H", "842", path, "-"},
+                          &column),
+                  0);
+        column = WithoutBlanks(column);
+        for (std::size_t at; (at = column.find(ResultHeaders[5])) != std::string::npos;)
+            column.erase(at, std::string(ResultHeaders[5]).size());
+        EXPECT_NE(column.find(c.advice), std::string::npos);
+    }
+}
+
+TEST_F(GenPdfTest, NoPageEndsWithAHead)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    std::vector<std::string> heads = {ReportTitles[1], SectionHeaders[0], std::string(SectionHeaders[2]) + ":",
+                                      std::string(SectionHeaders[3]) + ":", SectionHeaders[4], SectionHeaders[5],
+                                      BodyCompositionIndexes[4], BodyCompositionLabels[0]};
+    for (const char* text : ResultHeaders)
+        heads.push_back(text);
+    for (int i = 0; i < 5; ++i)
+        heads.push_back(std::string(ExamineeLabels[i]) + ":");
+    for (int i = 0; i < 6; ++i)
+        heads.push_back(std::to_string(i + 1) + "." + BodyCompositionTitles[i]);
+
+    enum Section { System0, System3, Overall, Body };
+    for (Section section : {System0, System3, Overall, Body}) {
+        for (int start = 20; start < 822; start += 11) {
+            SCOPED_TRACE("section " + std::to_string(section) + " from " + std::to_string(start));
+            GenPdf gen;
+            pdf::PdfWriter writer;
+            OpenDrawing(gen, writer, measId);
+            gen.EnsureSpace(writer, 0, start - 20); // what came before
+            gen.DrawReportHeader(writer, section == Overall ? ReportTitles[2] : "心臓・脳血管", 20, section == Overall);
+            if (section == System0 || section == System3)
+                gen.DrawSystemReport(writer, section == System0 ? 0 : 3);
+            else if (section == Overall)
+                gen.DrawSummary(writer, 0);
+            else
+                gen.DrawBodyComposition(writer);
+            gen.DrawReportFooter(writer);
+            const PdfProbe probe = CloseDrawing(gen, writer);
+            for (std::size_t p = 0; p + 1 < probe.pages.size(); ++p) {
+                const auto& runs = probe.pages[p].runs;
+                if (runs.empty())
+                    continue;
+                const auto last =
+                    std::min_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+                for (const std::string& head : heads)
+                    EXPECT_EQ(last->text.find(head), std::string::npos) << "page " << p + 1 << " ends with " << last->text;
+            }
+            // The legend of the marks (its title centred beside two rows) stays with the first band below it.
+            for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+                for (const auto& legend : probe.pages[p].Find(std::string(SectionHeaders[1]) + ":")) {
+                    const auto& runs = probe.pages[p].runs;
+                    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const auto& r) { return r.y < legend.y - 30; }))
+                        << "page " << p + 1 << " ends with the legend";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GenPdfTest, LongNamesNeverRunIntoTheOtherFields)
+{
+    const std::u32string letters = U"山田花子太郎鈴木一郎佐藤次郎高橋三郎";
+    for (std::size_t length : {16u, 37u, 100u}) {
+        SCOPED_TRACE(length);
+        std::u32string name;
+        while (name.size() < length)
+            name += letters[name.size() % letters.size()];
+        DataFolder::Examinee examinee;
+        examinee.name = pdf::EncodeUtf8(name);
+        const int measId = Measurement(examinee);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.DrawReportHeader(writer, "心臓・脳血管", 0, false);
+        gen.DrawReportFooter(writer);
+        CloseDrawing(gen, writer);
+        const auto words = ConvertedWords(Out("part.pdf"));
+        if (!words)
+            GTEST_SKIP() << "the font tool, qpdf or poppler-utils is missing";
+        std::string text;
+        for (const WordBox& word : *words)
+            text += word.text;
+        EXPECT_NE(text.find(examinee.name), std::string::npos); // whole, not cut
+        for (const char* field : {"性別:", "年齢:", "体型:", "測定日時:"})
+            EXPECT_NE(text.find(field), std::string::npos) << field;
+        for (std::size_t i = 0; i < words->size(); ++i) {
+            for (std::size_t j = i + 1; j < words->size(); ++j) {
+                const WordBox& a = (*words)[i];
+                const WordBox& b = (*words)[j];
+                const bool overlap = a.xMin < b.xMax - 0.01 && b.xMin < a.xMax - 0.01 && a.yMin < b.yMax - 0.01 &&
+                                     b.yMin < a.yMax - 0.01;
+                EXPECT_FALSE(overlap) << a.text << " and " << b.text;
+            }
+        }
+    }
+}
+
+// A cell that spans rows makes those rows tall enough for its text: the
+// advice stays inside its cell, above what follows the table.
+TEST_F(GenPdfTest, ALongAdviceMakesTheRowsItSpansTallEnough)
+{
+    const int measId = Measurement();
+    const db::Variant id = db::Variant::Integer(measId);
+    for (const char* item : {"血液粘度", "血管弾力"})
+        data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, "
+                     "Type) values (?, 'R01', '心臓・脳血管', ?, '60.5 - 70.2', 75.25, '少し注意', 'B')",
+                     {id, db::Variant::Text(item)});
+    data.Execute("update Product set Suggest=? where ReportNo='R01' and Type='B'",
+                 {db::Variant::Text(NumberedAdvice(300))});
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawSummary(writer, 0);
+    gen.DrawReportFooter(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    ASSERT_EQ(probe.pages.size(), 1u);
+    const auto& page = probe.pages[0];
+    const double column = 50 + 0.65 * 495; // the advice column
+    std::vector<PdfProbe::TextRun> advice;
+    for (const auto& run : page.runs) {
+        if (run.x > column && run.text != ResultHeaders[5])
+            advice.push_back(run);
+    }
+    ASSERT_GT(advice.size(), 20u);
+    const PdfProbe::Rect* cell = nullptr;
+    for (const auto& rect : page.rects) {
+        if (rect.x > column - 1 && rect.y < advice[0].y && advice[0].y < rect.y + rect.height)
+            cell = &rect;
+    }
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(page.segments.empty()); // the footer's rule
+    const double rule = page.segments.front().y1;
+    for (const auto& run : advice) {
+        EXPECT_GE(run.y - 0.141 * run.size, cell->y - 0.01) << run.text;
+        EXPECT_GT(run.y - 0.141 * run.size, rule) << run.text;
+    }
 }
 
 // --- sections ---------------------------------------------------------------------------------
@@ -463,6 +699,56 @@ TEST_F(GenPdfTest, BodyCompositionBarsScalesAndMarks)
     EXPECT_EQ(marks, 1 + 3 + 2 + 2);
 }
 
+TEST_F(GenPdfTest, ScaleTicksAndBmiBandsAreCentredOnceConverted)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawBodyComposition(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    const auto words = ConvertedWords(Out("part.pdf"));
+    if (!words)
+        GTEST_SKIP() << "the font tool, qpdf or poppler-utils is missing";
+    auto centre = [](const WordBox& w) { return (w.xMin + w.xMax) / 2; };
+
+    // "~" is a full-width glyph of the converted font: each band stays in the middle of its cell.
+    int bands = 0;
+    for (const WordBox& word : *words) {
+        if (word.text != "18.5~22.9" && word.text != "23~24.9" && word.text != "25~29.9")
+            continue;
+        ++bands;
+        SCOPED_TRACE(word.text);
+        const double y = 842 - (word.yMin + word.yMax) / 2;
+        const PdfProbe::Rect* cell = nullptr;
+        for (const auto& rect : probe.pages.at(static_cast<std::size_t>(word.page - 1)).rects) {
+            if (rect.x < centre(word) && centre(word) < rect.x + rect.width && rect.y < y && y < rect.y + rect.height)
+                cell = &rect;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NEAR(centre(word), cell->x + cell->width / 2, 0.5);
+    }
+    EXPECT_EQ(bands, 3);
+
+    // So is "|": every tick stands over the middle of its label.
+    int ticks = 0;
+    for (const WordBox& tick : *words) {
+        if (tick.text != "|")
+            continue;
+        ++ticks;
+        const WordBox* label = nullptr;
+        for (const WordBox& word : *words) {
+            if (word.page == tick.page && word.yMin > tick.yMax - 1 && word.yMin < tick.yMax + 20 &&
+                (label == nullptr || std::abs(centre(word) - centre(tick)) < std::abs(centre(*label) - centre(tick))))
+                label = &word;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_NEAR(centre(*label), centre(tick), 0.5) << label->text;
+    }
+    EXPECT_EQ(ticks, 60);
+}
+
 TEST_F(GenPdfTest, BodyCompositionWithoutItsRowDrawsNothing)
 {
     const int measId = Measurement();
@@ -474,6 +760,55 @@ TEST_F(GenPdfTest, BodyCompositionWithoutItsRowDrawsNothing)
     ASSERT_EQ(probe.pages.size(), 1u);
     EXPECT_TRUE(probe.pages[0].runs.empty());
     EXPECT_DOUBLE_EQ(gen.m_dCursor, gen.m_dTop);
+}
+
+TEST(ExamineeBlockTest, FieldsKeepToTheirColumns)
+{
+    auto fields = [](const std::string& name) -> std::array<std::string, 5> {
+        return {"名前: " + name, "性別: 男性", "年齢: 30", "体型: 標準", "測定日時: 2025/06/01 12:00"};
+    };
+    auto repeated = [](std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += "寿";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::size_t lines; // distinct baselines
+        double nameSize;
+    };
+    const Case cases[] = {
+        {"ordinary: two lines in 26 points", "山田 太郎", 2, 12},
+        {"16 characters: set smaller in its column", repeated(16), 2, 12 * 205.5 / (19 * 12)},
+        {"37 characters: a line of its own", repeated(37), 3, 12},
+        {"50 characters: a smaller line of its own", repeated(50), 3, 12 * 495.0 / (53 * 12)},
+        {"100 characters: wrapped", repeated(100), 5, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExamineeBlock block(fields(c.typed), 495);
+        std::vector<double> baselines;
+        for (const auto& text : block.Texts()) {
+            if (baselines.empty() || baselines.back() != text.baseline)
+                baselines.push_back(text.baseline);
+            EXPECT_GE(text.size, ExamineeBlock::kMinSize);
+        }
+        EXPECT_EQ(baselines.size(), c.lines);
+        EXPECT_NEAR(block.Height(), 0.859 * 12 + 15.692 * static_cast<double>(c.lines - 1), 0.001);
+        const auto& name = block.Texts().front();
+        EXPECT_EQ(name.x, 0);
+        EXPECT_NEAR(name.size, c.nameSize, 0.001);
+        // The other fields where the section header always had them: sex centred, age and date on the right.
+        const auto& texts = block.Texts();
+        const auto& date = texts.back();
+        EXPECT_NEAR(date.x, 495 - 26 * 6.0, 0.001); // 26 half-width characters
+        EXPECT_NEAR(date.baseline, baselines.back(), 0.001);
+        const auto sex = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "性別: 男性"; });
+        ASSERT_NE(sex, texts.end());
+        EXPECT_NEAR(sex->x, (495 - 60) / 2.0, 0.001);
+    }
 }
 
 TEST(GenPdfBarTest, BarLengths)
