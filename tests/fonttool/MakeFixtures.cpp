@@ -42,7 +42,8 @@ int main(int argc, char** argv)
               Write(folder, "onepage-objstm.pdf", fixtures::OnePage(page).Compressed()) &&
               Write(folder, "report.pdf", fixtures::ReportPdf(two)) &&
               Write(folder, "report-objstm.pdf", fixtures::ReportPdf(compressed)) &&
-              Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared));
+              Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared)) &&
+              Write(folder, "report-objstm-startxref.pdf", fixtures::MoveStartxref(fixtures::ReportPdf(compressed), 1));
     if (!ok) {
         std::cerr << "make_fixtures: cannot write into " << folder << "\n";
         return 1;

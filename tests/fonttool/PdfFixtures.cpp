@@ -276,6 +276,17 @@ const char* const kUnits[] = {"cm", "kg", "mmHg", "%", "mg/dL", "bpm"};
 
 } // namespace
 
+std::string MoveStartxref(std::string file, int by)
+{
+    const std::size_t keyword = file.rfind("startxref");
+    if (keyword == std::string::npos)
+        throw std::runtime_error("no startxref");
+    const std::size_t digits = file.find_first_of("0123456789", keyword);
+    const std::size_t end = file.find_first_not_of("0123456789", digits);
+    const long long offset = std::stoll(file.substr(digits, end - digits)) + by;
+    return file.replace(digits, end - digits, Int(offset));
+}
+
 PdfBuilder OnePage(std::string_view content)
 {
     PdfBuilder b;

@@ -67,6 +67,9 @@ struct ReportOptions {
 // header line in Helvetica, table rules and a small image.
 std::string ReportPdf(const ReportOptions& options);
 
+// The file with the offset after its last "startxref" moved by `by` bytes.
+std::string MoveStartxref(std::string file, int by);
+
 // The one-page document most tests start from: object 4 is a Type1
 // "/MS-Gothic" font /F1 whose map gives codes 0x20 to 0x7E their ASCII
 // characters, object 6 the page's content (Flate) and object 5 its
