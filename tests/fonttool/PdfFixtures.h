@@ -66,6 +66,8 @@ struct ReportOptions {
 // "/MS-Gothic" (ASCII and Japanese, each with a Flate ToUnicode map), a
 // header line in Helvetica, table rules and a small image.
 std::string ReportPdf(const ReportOptions& options);
+// The content stream of each page of that report.
+std::vector<std::string> ReportContents(const ReportOptions& options);
 
 // The file with the offset after its last "startxref" moved by `by` bytes.
 std::string MoveStartxref(std::string file, int by);
