@@ -59,3 +59,9 @@ foreach(_target parse codec content process)
   endif()
   add_test(NAME corvelle_fuzz_seeds_${_target} COMMAND corvelle_fuzz_${_target} ${_seeds})
 endforeach()
+
+# Every file of the seed corpus the tool rewrites must still pass qpdf's
+# check and give the same text to pdftotext.
+add_test(NAME corvelle_differential
+  COMMAND ${PROJECT_SOURCE_DIR}/fonttool/fuzz/differential.sh $<TARGET_FILE:corvelle> ${_fuzz_corpus} ${_fuzz_seeds})
+set_tests_properties(corvelle_differential PROPERTIES SKIP_RETURN_CODE 77)
