@@ -7,7 +7,8 @@
 #   OUTPUT_FOLDER/fuzz_process -max_total_time=600 -rss_limit_mb=2048 CORPUS_FOLDER
 #
 # A seed corpus: build the target corvelle_make_fixtures and run it with a
-# folder (the CMake build writes one to <build>/tests/fonttool/fuzz-corpus).
+# folder (the CMake build writes one to <build>/tests/fonttool/fuzz-corpus;
+# its folder "content" holds the seeds of fuzz_content).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:-$root/build-fuzz}"
@@ -19,7 +20,7 @@ library=(
 )
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")
 
-for target in parse codec process; do
+for target in parse codec content process; do
   source="$root/fonttool/fuzz/Fuzz${target^}.cpp"
   echo "building $out/fuzz_$target"
   clang++ "${flags[@]}" "$source" "${library[@]}" -lz -o "$out/fuzz_$target"

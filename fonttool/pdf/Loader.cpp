@@ -50,7 +50,7 @@ public:
     {
         ReadHeader();
         const std::size_t startxref = FindStartxref();
-        const std::int32_t xrefOffset = ReadStartxref(startxref);
+        const std::int64_t xrefOffset = FindSection(ReadStartxref(startxref), startxref);
         in_.Seek(xrefOffset);
         if (MatchKeyword(in_, "xref"))
             ReadClassicTable(startxref);
@@ -115,6 +115,35 @@ private:
         return offset;
     }
 
+    // Some writers miscount the offset by a byte or two, so that it points
+    // into the section's first token ("8 0 obj" inside "18 0 obj") or at
+    // the line end before it. Taken as it stands such an offset would read
+    // another object number, or fail. The section is found at the start of
+    // the token the offset points into (no further back than the longest
+    // token a section starts with) or after the white bytes it points at;
+    // what is found there must still read as a whole section that ends at
+    // "startxref".
+    std::int64_t FindSection(std::int32_t offset, std::size_t startxref) const
+    {
+        static constexpr std::size_t kLongestToken = 10; // digits of an object number
+        if (offset <= 0 || static_cast<std::size_t>(offset) >= startxref)
+            return offset;
+        auto regular = [this](std::size_t at) {
+            const auto c = static_cast<unsigned char>(data_[at]);
+            return !IsWhite(c) && !IsDelimiter(c);
+        };
+        std::size_t at = static_cast<std::size_t>(offset);
+        if (regular(at)) {
+            const std::size_t limit = at > kLongestToken ? at - kLongestToken : 0;
+            while (at > limit && regular(at - 1))
+                --at;
+            return at > 0 && regular(at - 1) ? offset : static_cast<std::int64_t>(at);
+        }
+        while (at < startxref && IsWhite(static_cast<unsigned char>(data_[at])))
+            ++at;
+        return static_cast<std::int64_t>(at);
+    }
+
     void ReadClassicTable(std::size_t startxref)
     {
         SkipWhite(in_);
@@ -172,7 +201,7 @@ private:
         return value;
     }
 
-    void ReadXrefStream(std::int32_t xrefOffset)
+    void ReadXrefStream(std::int64_t xrefOffset)
     {
         const std::int32_t ownNumber = ReadInteger(in_);
         in_.Seek(xrefOffset);
@@ -210,7 +239,12 @@ private:
                 for (std::int64_t b = 0; b < widths[k]; ++b)
                     field[k] = (field[k] << 8) | static_cast<unsigned char>(decoded[pos++]);
             }
-            if (running != static_cast<std::uint32_t>(ownNumber)) {
+            // The stream's own row is left out; a row under its number that
+            // describes something else is an object like any other (the
+            // number in the header may be wrong).
+            const bool ownRow = running == static_cast<std::uint32_t>(ownNumber) && field[0] == 1 &&
+                                field[1] == static_cast<std::uint64_t>(xrefOffset);
+            if (!ownRow) {
                 Record record;
                 record.kind = field[0];
                 record.number = running;

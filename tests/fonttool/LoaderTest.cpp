@@ -96,6 +96,58 @@ TEST(FonttoolLoader, FailuresAreLoggedAndRefused)
         EXPECT_EQ(LoadFailure(c.bytes), c.line) << c.what;
 }
 
+// The file the whole run writes, or the result of a run that failed.
+std::string Processed(std::string bytes)
+{
+    Diagnostics quiet;
+    const int result = corvelle::ProcessPdf(bytes);
+    return result == 0 ? bytes : "(result " + std::to_string(result) + ")";
+}
+
+TEST(FonttoolLoader, FindsTheSectionAnOffsetPointsNear)
+{
+    // Object 18 is the cross-reference stream; its row 8 lists the page
+    // headers' Helvetica font inside the object stream.
+    fixtures::ReportOptions options;
+    options.pages = 2;
+    options.objectStreams = true;
+    const std::string compressed = fixtures::ReportPdf(options);
+    ASSERT_NE(compressed.find("\r\n18 0 obj\r\n<</Type/XRef"), std::string::npos);
+    options.objectStreams = false;
+    const std::string classic = fixtures::ReportPdf(options);
+    const std::string fromCompressed = Processed(compressed);
+    const std::string fromClassic = Processed(classic);
+    ASSERT_NE(fromCompressed.find("/BaseFont/Helvetica"), std::string::npos);
+    ASSERT_NE(fromClassic.find("/BaseFont/Helvetica"), std::string::npos);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        const std::string& written;
+    } found[] = {
+        {"into 18 0 obj, at 8 0 obj", fixtures::MoveStartxref(compressed, 1), fromCompressed},
+        {"at the line end before 18 0 obj", fixtures::MoveStartxref(compressed, -2), fromCompressed},
+        {"header numbered as a listed object", Replaced(compressed, "18 0 obj\r\n<</Type/XRef", "8 0 obj\r\n<</Type/XRef"),
+         fromCompressed},
+        {"into xref", fixtures::MoveStartxref(classic, 3), fromClassic},
+        {"at the line end before xref", fixtures::MoveStartxref(classic, -1), fromClassic},
+    };
+    for (const auto& c : found)
+        EXPECT_EQ(Processed(c.bytes), c.written) << c.what;
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* line;
+    } refused[] = {
+        {"into the endobj before", fixtures::MoveStartxref(compressed, -3), "CATCH Integer but not number."},
+        {"at the white after 18", fixtures::MoveStartxref(compressed, 2), "CATCH Not PDF::Type object."},
+        {"into the stream dictionary", fixtures::MoveStartxref(compressed, 20), "CATCH Integer but not number."},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(LoadFailure(c.bytes), c.line) << c.what;
+}
+
 TEST(FonttoolLoader, StreamLengthDefinedLaterIsReadAfterIt)
 {
     fixtures::PdfBuilder b = fixtures::OnePage(kPage);
@@ -175,9 +227,16 @@ TEST(FonttoolLoader, ReferencesToMissingObjects)
     ASSERT_TRUE(LoadPdf(damaged, broken.Classic()));
     std::string partial;
     EXPECT_THROW(damaged.Save(partial), PDF::LogicError);
-    std::string buffer = broken.Classic();
-    Diagnostics quiet;
-    EXPECT_EQ(corvelle::ProcessPdf(buffer), 4);
+    EXPECT_EQ(Processed(broken.Classic()), "(result 4)");
+
+    // Listed inside an object stream that is not there.
+    const std::string inMissingStream = XrefStreamFile("[1 2 1]", [](std::size_t one, std::size_t) {
+        return Bytes({0, 0, 0, 255}) + Bytes({1, unsigned(one >> 8), unsigned(one & 255), 0}) + Bytes({2, 0, 5, 0}) +
+               Bytes({0, 0, 0, 0}) + Bytes({0, 0, 0, 0}) + Bytes({0, 0, 0, 0});
+    });
+    PDF lost;
+    ASSERT_TRUE(LoadPdf(lost, inMissingStream));
+    EXPECT_THROW(lost.Save(partial), PDF::LogicError);
 }
 
 TEST(FonttoolLoader, IncrementalUpdateUsesOnlyTheLastSection)

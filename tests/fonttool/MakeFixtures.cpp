@@ -1,7 +1,10 @@
 // Writes the font tool's sample PDF files into a folder: the seed corpus of
-// its fuzz targets and files to look at with other PDF tools.
+// its fuzz targets and files to look at with other PDF tools. The folder
+// "content" in it gets the report's page contents, the seeds of the content
+// re-encoder's target (each led by the byte that picks its page layout).
 #include "tests/fonttool/PdfFixtures.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -42,7 +45,27 @@ int main(int argc, char** argv)
               Write(folder, "onepage-objstm.pdf", fixtures::OnePage(page).Compressed()) &&
               Write(folder, "report.pdf", fixtures::ReportPdf(two)) &&
               Write(folder, "report-objstm.pdf", fixtures::ReportPdf(compressed)) &&
-              Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared));
+              Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared)) &&
+              Write(folder, "report-objstm-startxref.pdf", fixtures::MoveStartxref(fixtures::ReportPdf(compressed), 1));
+    const std::vector<std::string> contents = fixtures::ReportContents(two);
+    // Layouts: pages apart; sharing one stream and resources; resources
+    // inherited from the page tree; more pages; a stream shared with a page
+    // that names no replaced font; a second page without replaced fonts;
+    // resources a form uses too; a stream a form draws too.
+    const char layouts[] = {0x00, 0x03, 0x40, 0x20, 0x05, 0x04, 0x08, 0x10};
+    // Content the re-encoder refuses, one flaw each.
+    const char* const flawed[] = {
+        "BT /F1 1 Tf (a) > Tj ET",  "BT /F1 1 Tf (a) Tj ) ET", "[(a) (b)",    "BT /F1 1 Tf (a\\) Tj ET",
+        "BT /F1 1 Tf (a\\",        "<4G> Tj",                 "<41",         "BI /W 1 ID xyz",
+        "[(a)>> TJ",                "BT 12 Tf (a) Tj ET",      "BT /F9 1 Tf <01> Tj ET",
+    };
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/content", error);
+    for (std::size_t i = 0; i < sizeof layouts; ++i)
+        ok = ok && Write(folder, "content/report-" + std::to_string(i) + ".txt",
+                         layouts[i] + contents[i % contents.size()]);
+    for (std::size_t i = 0; i < sizeof flawed / sizeof *flawed; ++i)
+        ok = ok && Write(folder, "content/flawed-" + std::to_string(i) + ".txt", std::string(1, '\0') + flawed[i]);
     if (!ok) {
         std::cerr << "make_fixtures: cannot write into " << folder << "\n";
         return 1;

@@ -276,6 +276,17 @@ const char* const kUnits[] = {"cm", "kg", "mmHg", "%", "mg/dL", "bpm"};
 
 } // namespace
 
+std::string MoveStartxref(std::string file, int by)
+{
+    const std::size_t keyword = file.rfind("startxref");
+    if (keyword == std::string::npos)
+        throw std::runtime_error("no startxref");
+    const std::size_t digits = file.find_first_of("0123456789", keyword);
+    const std::size_t end = file.find_first_not_of("0123456789", digits);
+    const long long offset = std::stoll(file.substr(digits, end - digits)) + by;
+    return file.replace(digits, end - digits, Int(offset));
+}
+
 PdfBuilder OnePage(std::string_view content)
 {
     PdfBuilder b;
@@ -291,31 +302,72 @@ PdfBuilder OnePage(std::string_view content)
     return b;
 }
 
-std::string ReportPdf(const ReportOptions& options)
-{
-    // Codes of the Japanese font, in order of first use over the vocabulary.
-    std::vector<std::string> kanji;
-    std::map<std::string, unsigned> codeOf;
-    auto collect = [&](const char* text) {
-        for (const std::string& ch : Characters(text)) {
-            if (!codeOf.count(ch)) {
-                codeOf[ch] = 0x21u + static_cast<unsigned>(kanji.size());
-                kanji.push_back(ch);
+namespace {
+
+// The Japanese font's codes, in order of first use over the vocabulary.
+class JapaneseCodes {
+public:
+    JapaneseCodes()
+    {
+        Collect("健康診断結果報告書");
+        for (const char* t : kLabels)
+            Collect(t);
+        for (const char* t : kVerdicts)
+            Collect(t);
+    }
+    const std::vector<std::string>& Characters() const { return kanji_; }
+    std::string Encode(const char* text) const
+    {
+        std::string bytes;
+        for (const std::string& ch : fixtures::Characters(text))
+            bytes += static_cast<char>(codeOf_.at(ch));
+        return bytes;
+    }
+
+private:
+    void Collect(const char* text)
+    {
+        for (const std::string& ch : fixtures::Characters(text)) {
+            if (!codeOf_.count(ch)) {
+                codeOf_[ch] = 0x21u + static_cast<unsigned>(kanji_.size());
+                kanji_.push_back(ch);
             }
         }
-    };
-    collect("健康診断結果報告書");
-    for (const char* t : kLabels)
-        collect(t);
-    for (const char* t : kVerdicts)
-        collect(t);
-    auto encode = [&](const char* text) {
-        std::string bytes;
-        for (const std::string& ch : Characters(text))
-            bytes += static_cast<char>(codeOf.at(ch));
-        return bytes;
-    };
+    }
+    std::vector<std::string> kanji_;
+    std::map<std::string, unsigned> codeOf_;
+};
 
+} // namespace
+
+std::vector<std::string> ReportContents(const ReportOptions& options)
+{
+    const JapaneseCodes codes;
+    base::Lcg lcg(options.seed);
+    std::vector<std::string> contents;
+    for (int p = 0; p < options.pages; ++p) {
+        std::string c = "q 40 0 0 40 500 770 cm /Im1 Do Q\n";
+        c += "BT /F3 9 Tf 56 810 Td (Page " + Int(p + 1) + ") Tj ET\n";
+        c += "BT /F2 16 Tf 56 780 Td <" + HexBytes(codes.Encode("健康診断結果報告書")) + "> Tj ET\n";
+        double y = 750;
+        for (int line = 0; line < options.linesPerPage; ++line, y -= 28) {
+            const char* label = kLabels[lcg.Next() % (sizeof kLabels / sizeof *kLabels)];
+            const char* verdict = kVerdicts[lcg.Next() % (sizeof kVerdicts / sizeof *kVerdicts)];
+            const char* unit = kUnits[lcg.Next() % (sizeof kUnits / sizeof *kUnits)];
+            const std::string value = Int(lcg.Next() % 200) + "." + Int(lcg.Next() % 10) + " " + unit;
+            const std::string yy = base::FormatFixed(y, 1);
+            c += "0.5 w 50 " + base::FormatFixed(y - 8, 1) + " m 545 " + base::FormatFixed(y - 8, 1) + " l S\n";
+            c += "BT /F2 10.5 Tf 56 " + yy + " Td " + Literal(codes.Encode(label)) + " Tj ET\n";
+            c += "BT /F1 10.5 Tf 220 " + yy + " Td " + Literal(value) + " Tj ET\n";
+            c += "BT /F2 10.5 Tf 380 " + yy + " Td <" + HexBytes(codes.Encode(verdict)) + "> Tj ET\n";
+        }
+        contents.push_back(std::move(c));
+    }
+    return contents;
+}
+
+std::string ReportPdf(const ReportOptions& options)
+{
     // 1 catalog, 2 pages, 3 info, 4-5 ASCII font and map, 6-7 Japanese font
     // and map, 8 Helvetica, 9 image, 10 shared resources; then per page:
     // page, contents, resources.
@@ -330,7 +382,8 @@ std::string ReportPdf(const ReportOptions& options)
     b.Object(4, AsciiFont(5));
     b.Stream(5, "/Filter/FlateDecode", Deflate(ToUnicodeCMap(0x20, AsciiTexts())));
     std::vector<std::string> japanese{" "};
-    japanese.insert(japanese.end(), kanji.begin(), kanji.end());
+    const JapaneseCodes codes;
+    japanese.insert(japanese.end(), codes.Characters().begin(), codes.Characters().end());
     b.Object(6, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic/FirstChar 32/LastChar " +
                     Int(0x20 + static_cast<long long>(japanese.size()) - 1) + "/Widths" +
                     Widths(static_cast<int>(japanese.size()), 1000) + "/ToUnicode 7 0 R>>");
@@ -344,28 +397,13 @@ std::string ReportPdf(const ReportOptions& options)
     const std::string resources = "<</Font<</F1 4 0 R/F2 6 0 R/F3 8 0 R>>/XObject<</Im1 9 0 R>>/ProcSet[/PDF/Text/ImageB]>>";
     b.Object(10, resources);
 
-    base::Lcg lcg(options.seed);
+    const std::vector<std::string> contents = ReportContents(options);
     for (int p = 0; p < options.pages; ++p) {
         const int page = firstPage + 3 * p;
         const int resourcesNumber = options.sharedResources ? 10 : page + 2;
-        std::string c = "q 40 0 0 40 500 770 cm /Im1 Do Q\n";
-        c += "BT /F3 9 Tf 56 810 Td (Page " + Int(p + 1) + ") Tj ET\n";
-        c += "BT /F2 16 Tf 56 780 Td <" + HexBytes(encode("健康診断結果報告書")) + "> Tj ET\n";
-        double y = 750;
-        for (int line = 0; line < options.linesPerPage; ++line, y -= 28) {
-            const char* label = kLabels[lcg.Next() % (sizeof kLabels / sizeof *kLabels)];
-            const char* verdict = kVerdicts[lcg.Next() % (sizeof kVerdicts / sizeof *kVerdicts)];
-            const char* unit = kUnits[lcg.Next() % (sizeof kUnits / sizeof *kUnits)];
-            const std::string value = Int(lcg.Next() % 200) + "." + Int(lcg.Next() % 10) + " " + unit;
-            const std::string yy = base::FormatFixed(y, 1);
-            c += "0.5 w 50 " + base::FormatFixed(y - 8, 1) + " m 545 " + base::FormatFixed(y - 8, 1) + " l S\n";
-            c += "BT /F2 10.5 Tf 56 " + yy + " Td " + Literal(encode(label)) + " Tj ET\n";
-            c += "BT /F1 10.5 Tf 220 " + yy + " Td " + Literal(value) + " Tj ET\n";
-            c += "BT /F2 10.5 Tf 380 " + yy + " Td <" + HexBytes(encode(verdict)) + "> Tj ET\n";
-        }
         b.Object(page, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources " + Int(resourcesNumber) +
                            " 0 R/Contents " + Int(page + 1) + " 0 R>>");
-        b.Stream(page + 1, "/Filter/FlateDecode", Deflate(c));
+        b.Stream(page + 1, "/Filter/FlateDecode", Deflate(contents[static_cast<std::size_t>(p)]));
         if (!options.sharedResources)
             b.Object(page + 2, resources);
     }

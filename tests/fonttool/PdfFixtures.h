@@ -66,6 +66,11 @@ struct ReportOptions {
 // "/MS-Gothic" (ASCII and Japanese, each with a Flate ToUnicode map), a
 // header line in Helvetica, table rules and a small image.
 std::string ReportPdf(const ReportOptions& options);
+// The content stream of each page of that report.
+std::vector<std::string> ReportContents(const ReportOptions& options);
+
+// The file with the offset after its last "startxref" moved by `by` bytes.
+std::string MoveStartxref(std::string file, int by);
 
 // The one-page document most tests start from: object 4 is a Type1
 // "/MS-Gothic" font /F1 whose map gives codes 0x20 to 0x7E their ASCII

@@ -107,6 +107,31 @@ TEST(FonttoolStreamCodec, UpPredictor)
               8u);
 }
 
+TEST(FonttoolStreamCodec, UpPredictorAddsTheRowAboveInEveryColumn)
+{
+    // Every column of every row is nonzero, the first ones too, and some sums
+    // wrap past 255.
+    const std::string rows("\x02\x05\x00\x00\x01"
+                           "\x02\x03\xff\x00\x01"
+                           "\x02\xfe\x01\x10\x00",
+                           15);
+    EXPECT_EQ(Stream("/Filter/FlateDecode/DecodeParms<</Predictor 12/Columns 4>>", fixtures::Deflate(rows))
+                  .DecodeStream(),
+              std::string("\x05\x00\x00\x01"
+                          "\x08\xff\x00\x02"
+                          "\x06\x00\x10\x02",
+                          12));
+
+    // A cross-reference table's rows, as a writer predicts them.
+    std::string table;
+    for (unsigned i = 0; i < 7 * 40; ++i)
+        table += static_cast<char>((i * 37 + i / 7 * 11 + 1) & 0xFF);
+    EXPECT_EQ(Stream("/Filter/FlateDecode/DecodeParms<</Predictor 12/Columns 7>>",
+                     fixtures::Deflate(fixtures::PredictUp(table, 7)))
+                  .DecodeStream(),
+              table);
+}
+
 TEST(FonttoolStreamCodec, EmptyNewDataFailsAndKeepsTheOldData)
 {
     PDF::Item stream = Stream("/Filter/FlateDecode/Length 3", "old");

@@ -40,7 +40,8 @@ add_custom_command(OUTPUT ${_fuzz_corpus}/report.pdf
   COMMENT "Writing the font tool's fuzz seed corpus")
 add_custom_target(corvelle_fuzz_corpus ALL DEPENDS ${_fuzz_corpus}/report.pdf)
 
-foreach(_target parse codec process)
+set(_fuzz_seeds ${PROJECT_SOURCE_DIR}/tests/fonttool/fuzz-seeds)
+foreach(_target parse codec content process)
   string(SUBSTRING ${_target} 0 1 _first)
   string(TOUPPER ${_first} _first)
   string(SUBSTRING ${_target} 1 -1 _rest)
@@ -50,6 +51,17 @@ foreach(_target parse codec process)
   quillane_target_settings(corvelle_fuzz_${_target})
   target_link_libraries(corvelle_fuzz_${_target} PRIVATE corvelle_pdf)
   add_dependencies(corvelle_fuzz_${_target} corvelle_fuzz_corpus)
-  add_test(NAME corvelle_fuzz_seeds_${_target}
-    COMMAND corvelle_fuzz_${_target} ${_fuzz_corpus} ${PROJECT_SOURCE_DIR}/tests/fonttool/fuzz-seeds)
+  # The content re-encoder's own seeds are page contents, in folders "content".
+  if(_target STREQUAL content)
+    set(_seeds ${_fuzz_corpus}/content ${_fuzz_seeds}/content ${_fuzz_seeds})
+  else()
+    set(_seeds ${_fuzz_corpus} ${_fuzz_seeds})
+  endif()
+  add_test(NAME corvelle_fuzz_seeds_${_target} COMMAND corvelle_fuzz_${_target} ${_seeds})
 endforeach()
+
+# Every file of the seed corpus the tool rewrites must still pass qpdf's
+# check and give the same text to pdftotext.
+add_test(NAME corvelle_differential
+  COMMAND ${PROJECT_SOURCE_DIR}/fonttool/fuzz/differential.sh $<TARGET_FILE:corvelle> ${_fuzz_corpus} ${_fuzz_seeds})
+set_tests_properties(corvelle_differential PROPERTIES SKIP_RETURN_CODE 77)
