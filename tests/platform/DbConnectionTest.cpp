@@ -258,6 +258,55 @@ TEST_F(DbConnection, TransactionsRollBackAndWritersWaitForEachOther)
     EXPECT_EQ(Count(a_, "Item"), 3);
 }
 
+// A password typed into the settings file by hand is read exactly as typed,
+// whatever characters an INI reader would take for lists, quotes or comments.
+TEST(DbPassword, IsReadFromTheSettingsFileExactlyAsWritten)
+{
+    dbtest::TempDir dir;
+    const auto settings = dir.path() / "q.ini";
+    ::setenv("QUILLANE_SETTINGS", settings.c_str(), 1);
+    ::unsetenv("QUILLANE_DB_PASSWORD");
+    struct Case {
+        const char* line;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"Password=Zz9!k,ey", "Zz9!k,ey"},
+        {"Password=a,b,c", "a,b,c"},
+        {"Password=\"quoted\"", "\"quoted\""},
+        {"Password='single'", "'single'"},
+        {"Password=with inner spaces", "with inner spaces"},
+        {"Password = blanks around ", "blanks around"},
+        {"Password=semi;colon", "semi;colon"},
+        {"Password=hash#mark", "hash#mark"},
+        {"Password=a=b=c", "a=b=c"},
+        {"Password=back\\slash\\n", "back\\slash\\n"},
+        {"Password=%41%42", "%41%42"},
+        {"Password=パスワード鍵", "パスワード鍵"},
+        {"Password=Ab1;\"#, =x", "Ab1;\"#, =x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        {
+            std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+            out << "[Detector]\r\nPassword=not this one\r\n[Database]\r\n; Password=commented\r\n" << c.line
+                << "\r\n[PageSetup]\r\nheader=&b\r\n";
+        }
+        EXPECT_EQ(db::ResolvePassword(), c.password);
+    }
+
+    // The first case as the user met it: the file keyed with that password opens.
+    {
+        std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+        out << "[Database]\nPassword=Zz9!k,ey\n";
+    }
+    const auto file = dir.path() / "own.dll";
+    dbtest::MakeFile(file, "Zz9!k,ey", kSchema);
+    Connection connection;
+    EXPECT_NO_THROW(connection.Open(file.string(), db::ResolvePassword()));
+    ::unsetenv("QUILLANE_SETTINGS");
+}
+
 TEST(DbPassword, ComesFromTheEnvironmentThenTheSettingsFileThenTheDefault)
 {
     dbtest::TempDir dir;
