@@ -2,12 +2,14 @@
 
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -72,7 +74,8 @@ void CDlgBackup::OnBnClickedOk()
 
 void CDlgBackup::StartBackup(const QString& path)
 {
-    if (m_bRunning)
+    // The database itself is never a backup's target; the dialog stays for another name.
+    if (m_bRunning || !base::SaveTargetAllowed(QFile::encodeName(path).toStdString()))
         return;
     m_bRunning = true;
     m_btnOk->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/DatabaseBackup.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -10,6 +11,12 @@
 
 namespace {
 constexpr int kSplashMilliseconds = 2000;
+
+// The register's files are never the target of a save the program offers.
+void GuardRegisterFiles()
+{
+    ProtectDatabaseFromSaves();
+}
 } // namespace
 
 CQuillaneApp::CQuillaneApp() = default;
@@ -21,6 +28,7 @@ CQuillaneApp::~CQuillaneApp()
 
 bool CQuillaneApp::InitInstance()
 {
+    GuardRegisterFiles();
     ui::InitResources();
     ui::InstallFonts();
     ui::InstallMessageHandler();

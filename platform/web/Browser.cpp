@@ -3,6 +3,7 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/web/PagePrinter.h"
 #include "platform/web/PageSetup.h"
 
@@ -388,7 +389,8 @@ void Browser::print(QWidget* dialogParent)
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, title());
     QPrintDialog dialog(&printer, dialogParent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted ||
+        !base::SaveTargetAllowed(QFile::encodeName(printer.outputFileName()).toStdString()))
         return;
     SetCurrentPageLayout(PrintLayout(printer));
     bool printed = false;
@@ -430,6 +432,8 @@ void Browser::printPreview(QWidget* dialogParent)
         // The preview keeps every page in memory; printing from it gets full detail.
         const QPaintEngine* engine = target->paintEngine();
         const bool onScreen = engine && engine->type() == QPaintEngine::Picture;
+        if (!onScreen && !base::SaveTargetAllowed(QFile::encodeName(target->outputFileName()).toStdString()))
+            return;
         if (pdf)
             PrintPdfPages(*pdf, *target, header, footer, facts(), onScreen ? kScreenDpi : kPaperDpi);
     });
@@ -459,7 +463,8 @@ void Browser::saveAs(QWidget* dialogParent)
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(ProposedName(title(), currentUrl()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+        !base::SaveTargetAllowed(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString()))
         return;
     const SaveKind kind = dialog.selectedNameFilter() == pageOnly ? SaveKind::PageOnly : SaveKind::WithImages;
     bool saved = false;
