@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -63,19 +62,6 @@ bool HasColumns(db::Connection& connection, const std::string& table, const std:
     return true;
 }
 
-// Column names match without regard to ASCII case, as the engine matches them.
-bool SameName(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The table as the current database has it, provided that both databases
 // have `keys` (read or set by the merge) and the backup holds every other
 // column of the current table; nothing when either lacks a part.
@@ -88,7 +74,7 @@ std::optional<CopiedTable> CopiedColumns(db::Connection& source, db::Connection&
     for (const std::string& column : dest.Columns(table)) {
         bool key = false;
         for (const std::string& k : keys)
-            key = key || SameName(k, column);
+            key = key || db::SameName(k, column);
         if (key)
             continue;
         if (!source.HasColumn(table, column))

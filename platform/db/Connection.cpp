@@ -327,4 +327,9 @@ bool Connection::HasAutoNumber(std::string_view table)
     return autoNumber;
 }
 
+bool SameName(std::string_view a, std::string_view b)
+{
+    return detail::EqualsNoCase(a, b);
+}
+
 } // namespace db

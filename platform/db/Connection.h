@@ -77,4 +77,8 @@ private:
     std::map<std::string, std::vector<std::string>> yesNo_;
 };
 
+// Whether two table or column names name the same thing to the engine:
+// ASCII letters match in either case, every other byte as it is.
+bool SameName(std::string_view a, std::string_view b);
+
 } // namespace db
