@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -36,7 +37,8 @@ void ProtectFromSaves(const std::string& path)
         absolute = path;
     Protected& files = ProtectedFiles();
     const std::lock_guard<std::mutex> lock(files.mutex);
-    files.paths.push_back(absolute.string());
+    if (std::find(files.paths.begin(), files.paths.end(), absolute.string()) == files.paths.end())
+        files.paths.push_back(absolute.string());
 }
 
 bool IsSameFile(const std::string& a, const std::string& b)
