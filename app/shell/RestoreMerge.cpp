@@ -45,12 +45,12 @@ std::string Quoted(const std::string& name)
     return quoted + "\"";
 }
 
-std::string ColumnList(const std::vector<std::string>& columns)
+// "first" followed by the columns, each quoted, all separated by commas.
+std::string ColumnList(std::string first, const std::vector<std::string>& columns)
 {
-    std::string list;
     for (const std::string& column : columns)
-        list += (list.empty() ? "" : ",") + Quoted(column);
-    return list;
+        first += "," + Quoted(column);
+    return first;
 }
 
 bool HasColumns(db::Connection& connection, const std::string& table, const std::vector<std::string>& columns)
@@ -94,9 +94,9 @@ public:
         : source_(source),
           dest_(dest),
           groups_(source, "SELECT GroupID, Name, Description FROM GroupList ORDER BY GroupID"),
-          examiners_(source, "SELECT ExamerID, Name, " + ColumnList(examiners.columns) +
+          examiners_(source, "SELECT " + ColumnList("ExamerID,Name", examiners.columns) +
                                  " FROM Examer WHERE GroupID=? ORDER BY ExamerID"),
-          measurements_(source, "SELECT MeasID, " + ColumnList(measurements.columns) +
+          measurements_(source, "SELECT " + ColumnList("MeasID", measurements.columns) +
                                     " FROM MeasData WHERE ExamerID=? ORDER BY MeasID"),
           findGroup_(dest, "SELECT GroupID FROM GroupList WHERE Name=? ORDER BY GroupID LIMIT 1"),
           addGroup_(db::Command::Insert(dest, "GroupList", {"Name", "Description"})),
@@ -136,7 +136,7 @@ public:
     // would find its rows.
     void CopyValues(const CopiedTable& table)
     {
-        db::Command rows(source_, "SELECT MeasID, " + ColumnList(table.columns) + " FROM " + Quoted(table.name));
+        db::Command rows(source_, "SELECT " + ColumnList("MeasID", table.columns) + " FROM " + Quoted(table.name));
         db::Command add = db::Command::Insert(dest_, table.name, WithLink("MeasID", table.columns));
         std::unordered_set<std::int64_t> copied;
         for (bool row = rows.Run(); row; row = rows.Next()) {
