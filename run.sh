@@ -5,9 +5,14 @@ cd "$(dirname "$0")"
 tools/deps.sh
 tools/build.sh
 if [ ! -d data ]; then
-  cp -r build/data data
+  # The register holds health records: its folder and files are the owner's alone.
+  (umask 077 && cp -r build/data data)
   echo "Prepared the data folder $(pwd)/data"
 fi
+# A data folder prepared before this rule is made private too.
+chmod -R go-rwx data
+# Menu entries for Quillane and for Corvelle ("Open with" on a saved PDF report).
+tools/desktop.sh
 cd data
 if [ -z "${QUILLANE_DETECTOR:-}" ] && ! ls /dev/hidraw* >/dev/null 2>&1; then
   export QUILLANE_DETECTOR=simulated

@@ -1,4 +1,5 @@
 #include "app/shell/CQuillaneApp.h"
+#include "app/shell/GuardedApplication.h"
 #include "platform/base/Locale.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     base::EnsureUtf8Locale();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
 
     CQuillaneApp app;
     if (!app.InitInstance())

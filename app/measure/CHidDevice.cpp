@@ -1,6 +1,8 @@
 #include "app/measure/CHidDevice.h"
 
 #include "app/shell/CAdoDatabase.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Error.h"
 
 #include <cstring>
 
@@ -13,8 +15,12 @@ CHidDevice::CHidDevice()
     // applies from the next probe or scan. Without the row the base threshold holds.
     CAdoDatabase db;
     if (db.Open("Data.dll") && db.OpenRecordset("select * from SetValue") && !db.m_pRecordset->IsEOF()) {
-        const auto sensitivity = static_cast<std::uint8_t>(db.m_pRecordset->GetCollect("MachineLM").ToInt() & 0xFF);
-        m_threshold = static_cast<std::uint8_t>(m_threshold + sensitivity);
+        try {
+            const auto sensitivity = static_cast<std::uint8_t>(db.m_pRecordset->GetCollect("MachineLM").ToInt() & 0xFF);
+            m_threshold = static_cast<std::uint8_t>(m_threshold + sensitivity);
+        } catch (const db::Error& e) {
+            base::ShowMessage(e.Description()); // the base threshold applies
+        }
     }
     db.Close();
 }

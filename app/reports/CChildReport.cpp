@@ -12,6 +12,7 @@
 #include "app/shell/ZipArchive.h"
 #include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/LinedTreeWidget.h"
@@ -198,7 +199,7 @@ void CChildReport::OnBnClickedSaveHtml()
 void CChildReport::OnBnClickedSaveZip()
 {
     const QString path = ChooseReportSavePath(this, QStringLiteral("zip"), ui::LoadText(kArchiveText));
-    if (path.isEmpty())
+    if (path.isEmpty() || !base::SaveTargetAllowed(path.toStdString()))
         return;
     if (!CollectReportPages(m_nMeasID))
         return;
@@ -210,7 +211,7 @@ void CChildReport::OnBnClickedSaveZip()
 void CChildReport::OnBnClickedSavePdf()
 {
     const QString path = ChooseReportSavePath(this, QStringLiteral("pdf"), ui::LoadText(kReportText));
-    if (path.isEmpty())
+    if (path.isEmpty() || !base::SaveTargetAllowed(WithPdfExtension(path).toStdString()))
         return;
     CGenPdfDlg pdf;
     pdf.m_strPath = WithPdfExtension(path).toStdString();

@@ -6,6 +6,7 @@
 #include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/db/Error.h"
 #include "platform/ui/OpenAddress.h"
 #include "platform/ui/Resources.h"
@@ -67,6 +68,8 @@ bool GetAttach::SavePdfAs()
     const QString chosen = ChooseReportSavePath(this, QStringLiteral("pdf"), ui::LoadText(kReportText));
     if (chosen.isEmpty())
         return true;
+    if (!base::SaveTargetAllowed(WithPdfExtension(chosen).toStdString()))
+        return false;
     CGenPdfDlg pdf;
     pdf.m_nMeasID = m_nMeasID;
     pdf.m_strPath = WithPdfExtension(chosen).toStdString();

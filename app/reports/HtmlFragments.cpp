@@ -7,8 +7,11 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Utf.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 using reports::FillFormat;
@@ -105,9 +108,19 @@ void WriteHtmlFile(const std::string& path, const std::string& text)
         bytes += static_cast<char>((u >> 8) & 0xFF);
     }
     // A missing folder or an unwritable file leaves no page; the run goes on.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // The page holds health records: it is made readable by its owner alone.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 std::string ResultPagePath(const std::string& name) { return "Temp/Result" + name + ".htm"; }

@@ -8,6 +8,7 @@
 #include "app/shell/CEditSearch.h"
 #include "app/shell/ExamineeRules.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/LinedTreeWidget.h"
 #include "platform/ui/Resources.h"
@@ -123,24 +124,31 @@ void CChildList::LoadTree()
     db::Recordset& g = *groups.m_pRecordset;
     CAdoDatabase examinees;
     bool examineesOpen = false;
-    for (; !g.IsEOF(); g.MoveNext()) {
-        const int groupId = static_cast<int>(g.GetCollect("GroupID").ToInt());
-        auto* groupItem = new QTreeWidgetItem(m_tree, QStringList{QString::fromStdString(g.GetCollect("Name").ToString())});
-        groupItem->setIcon(0, group);
-        groupItem->setData(0, kItemDataRole, groupId);
+    try {
+        for (; !g.IsEOF(); g.MoveNext()) {
+            const int groupId = static_cast<int>(g.GetCollect("GroupID").ToInt());
+            auto* groupItem =
+                new QTreeWidgetItem(m_tree, QStringList{QString::fromStdString(g.GetCollect("Name").ToString())});
+            groupItem->setIcon(0, group);
+            groupItem->setData(0, kItemDataRole, groupId);
 
-        if (!examineesOpen && !(examineesOpen = examinees.Open("Data.dll")))
-            return;
-        if (!examinees.OpenRecordset("SELECT * FROM Examer WHERE GroupID=? ORDER BY ExamerID",
-                                     {db::Variant::Integer(groupId)}))
-            return;
-        db::Recordset& e = *examinees.m_pRecordset;
-        for (; !e.IsEOF(); e.MoveNext()) {
-            auto* item = new QTreeWidgetItem(groupItem, QStringList{QString::fromStdString(e.GetCollect("Name").ToString())});
-            item->setIcon(0, e.GetCollect("Sex").ToBool() ? male : female);
-            item->setData(0, kItemDataRole, static_cast<int>(e.GetCollect("ExamerID").ToInt()));
+            if (!examineesOpen && !(examineesOpen = examinees.Open("Data.dll")))
+                return;
+            if (!examinees.OpenRecordset("SELECT * FROM Examer WHERE GroupID=? ORDER BY ExamerID",
+                                         {db::Variant::Integer(groupId)}))
+                return;
+            db::Recordset& e = *examinees.m_pRecordset;
+            for (; !e.IsEOF(); e.MoveNext()) {
+                auto* item =
+                    new QTreeWidgetItem(groupItem, QStringList{QString::fromStdString(e.GetCollect("Name").ToString())});
+                item->setIcon(0, e.GetCollect("Sex").ToBool() ? male : female);
+                item->setData(0, kItemDataRole, static_cast<int>(e.GetCollect("ExamerID").ToInt()));
+            }
+            e.Close();
         }
-        e.Close();
+    } catch (const db::Error& e) {
+        // A file without a column the tree reads: the loading stops where it is.
+        base::ShowMessage(e.Description());
     }
 }
 

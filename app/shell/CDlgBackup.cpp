@@ -2,6 +2,7 @@
 
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
@@ -9,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,7 +74,8 @@ void CDlgBackup::OnBnClickedOk()
 
 void CDlgBackup::StartBackup(const QString& path)
 {
-    if (m_bRunning)
+    // The database itself is never a backup's target; the dialog stays for another name.
+    if (m_bRunning || !base::SaveTargetAllowed(QFile::encodeName(path).toStdString()))
         return;
     m_bRunning = true;
     m_btnOk->setEnabled(false);

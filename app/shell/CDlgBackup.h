@@ -30,7 +30,8 @@ public:
 
     void OnBnClickedOk();
     void OnTimer();
-    // Starts the backup into path, as confirming the file dialog does.
+    // Starts the backup into path, as confirming the file dialog does. The
+    // database file itself is refused with a message, and the dialog stays.
     void StartBackup(const QString& path);
     bool IsRunning() const { return m_bRunning; }
 

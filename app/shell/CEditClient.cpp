@@ -4,6 +4,8 @@
 #include "app/shell/ExamineeRules.h"
 #include "app/reports/OleDate.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -220,6 +222,17 @@ void CEditClient::paintEvent(QPaintEvent*)
 }
 
 bool CEditClient::Load()
+{
+    try {
+        return LoadRows();
+    } catch (const db::Error& e) {
+        // A file without a column the editor reads: the editor does not open.
+        base::ShowMessage(e.Description());
+        return false;
+    }
+}
+
+bool CEditClient::LoadRows()
 {
     m_cbGroup->clear();
     CAdoDatabase db;

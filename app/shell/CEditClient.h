@@ -37,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Load's reading; a missing column throws db::Error.
+    bool LoadRows();
     void ShowSexPicture(int bitmapId);
 
     QLineEdit* m_editName = nullptr;

@@ -2,6 +2,8 @@
 
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/ExamineeRules.h"
+#include "platform/base/Messages.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -66,13 +68,19 @@ bool CEditGroup::Load()
         !db.OpenRecordset("SELECT * FROM GroupList WHERE GroupID=?", {db::Variant::Integer(m_nGroupID)}))
         return false;
     db::Recordset& rs = *db.m_pRecordset;
-    if (!rs.IsEOF()) {
-        const db::Variant name = rs.GetCollect("Name");
-        if (!name.IsNull())
-            m_editName->setText(QString::fromStdString(name.ToString()));
-        const db::Variant description = rs.GetCollect("Description");
-        if (!description.IsNull())
-            m_editDescription->setPlainText(QString::fromStdString(description.ToString()));
+    try {
+        if (!rs.IsEOF()) {
+            const db::Variant name = rs.GetCollect("Name");
+            if (!name.IsNull())
+                m_editName->setText(QString::fromStdString(name.ToString()));
+            const db::Variant description = rs.GetCollect("Description");
+            if (!description.IsNull())
+                m_editDescription->setPlainText(QString::fromStdString(description.ToString()));
+        }
+    } catch (const db::Error& e) {
+        // A file without a column the editor reads: the editor does not open.
+        base::ShowMessage(e.Description());
+        return false;
     }
     rs.Close();
     return true;

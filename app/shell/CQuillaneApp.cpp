@@ -2,6 +2,7 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/DatabaseBackup.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -11,6 +12,12 @@
 
 namespace {
 constexpr int kSplashMilliseconds = 2000;
+
+// The register's files are never the target of a save the program offers.
+void GuardRegisterFiles()
+{
+    ProtectDatabaseFromSaves();
+}
 } // namespace
 
 CQuillaneApp::CQuillaneApp() = default;
@@ -23,6 +30,7 @@ CQuillaneApp::~CQuillaneApp()
 bool CQuillaneApp::InitInstance()
 {
     ui::InstallJapanese(); // before the first web page: the engine takes its language then
+    GuardRegisterFiles();
     ui::InitResources();
     ui::InstallFonts();
     ui::InstallMessageHandler();

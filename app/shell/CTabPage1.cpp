@@ -7,7 +7,9 @@
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/CTabTitle.h"
 #include "app/shell/ExamineeRules.h"
+#include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ElidedLabel.h"
 #include "platform/ui/Fonts.h"
@@ -240,19 +242,24 @@ void CTabPage1::SetExamer(int examerId)
     auto column = [&](const char* name) { return rs.GetCollect(name).ToString(); };
     // The unit follows a height or weight only when there is one.
     auto withUnit = [](const std::string& text, const char* unit) { return text.empty() ? text : text + unit; };
-    const db::Variant sex = rs.GetCollect("Sex");
-    set(1034, column("Name"));
-    set(1041, res::LoadString(!sex.IsNull() && !sex.ToBool() ? 61206 : 61205));
-    set(1035, FormatDateValue(rs.GetCollect("Birthday"), '/'));
-    set(1042, withUnit(column("Height"), " cm"));
-    set(1036, withUnit(column("Weight"), " kg"));
-    set(1043, column("Mobile"));
-    set(1037, column("Telephone"));
-    set(1044, column("Email"));
-    set(1038, column("Company"));
-    set(1045, column("Job"));
-    set(1039, column("Address"));
-    set(1040, column("Remark"));
+    try {
+        const db::Variant sex = rs.GetCollect("Sex");
+        set(1034, column("Name"));
+        set(1041, res::LoadString(!sex.IsNull() && !sex.ToBool() ? 61206 : 61205));
+        set(1035, FormatDateValue(rs.GetCollect("Birthday"), '/'));
+        set(1042, withUnit(column("Height"), " cm"));
+        set(1036, withUnit(column("Weight"), " kg"));
+        set(1043, column("Mobile"));
+        set(1037, column("Telephone"));
+        set(1044, column("Email"));
+        set(1038, column("Company"));
+        set(1045, column("Job"));
+        set(1039, column("Address"));
+        set(1040, column("Remark"));
+    } catch (const db::Error& e) {
+        // The fields read so far stay shown.
+        base::ShowMessage(e.Description());
+    }
     rs.Close();
 }
 
@@ -266,23 +273,29 @@ void CTabPage1::FillRecords()
                           {db::Variant::Integer(m_nExamerID)}))
         return;
     db::Recordset& rs = *db.m_pRecordset;
-    for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
-        const db::Variant measDate = rs.GetCollect("MeasDate");
-        const int age = AgeInYears(reports::VariantToOleDate(rs.GetCollect("Birthday")), reports::VariantToOleDate(measDate));
-        const std::string cells[kColumnCount] = {
-            "",
-            FormatDateValue(measDate, '-'),
-            FormatTimeValue(measDate),
-            rs.GetCollect("Name").ToString(),
-            base::FormatInt(age),
-            res::LoadString(rs.GetCollect("Sex").ToBool() ? 61205 : 61206),
-            rs.GetCollect("Height").ToString() + " cm",
-            rs.GetCollect("Weight").ToString() + " kg",
-            rs.GetCollect("MeasID").ToString(),
-        };
-        m_list->insertRow(row);
-        for (int c = 0; c < kColumnCount; ++c)
-            m_list->setItem(row, c, new QTableWidgetItem(QString::fromStdString(cells[c])));
+    try {
+        for (int row = 0; !rs.IsEOF(); rs.MoveNext(), ++row) {
+            const db::Variant measDate = rs.GetCollect("MeasDate");
+            const int age =
+                AgeInYears(reports::VariantToOleDate(rs.GetCollect("Birthday")), reports::VariantToOleDate(measDate));
+            const std::string cells[kColumnCount] = {
+                "",
+                FormatDateValue(measDate, '-'),
+                FormatTimeValue(measDate),
+                rs.GetCollect("Name").ToString(),
+                base::FormatInt(age),
+                res::LoadString(rs.GetCollect("Sex").ToBool() ? 61205 : 61206),
+                rs.GetCollect("Height").ToString() + " cm",
+                rs.GetCollect("Weight").ToString() + " kg",
+                rs.GetCollect("MeasID").ToString(),
+            };
+            m_list->insertRow(row);
+            for (int c = 0; c < kColumnCount; ++c)
+                m_list->setItem(row, c, new QTableWidgetItem(QString::fromStdString(cells[c])));
+        }
+    } catch (const db::Error& e) {
+        // The rows read so far stay listed.
+        base::ShowMessage(e.Description());
     }
     rs.Close();
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/ZipArchive.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
@@ -14,8 +15,17 @@
 #include <set>
 #include <system_error>
 
+void ProtectDatabaseFromSaves()
+{
+    base::ProtectFromSaves(kDatabaseFileName);
+    // While a change is under way, the journal is what puts the database right after a crash.
+    base::ProtectFromSaves(std::string(kDatabaseFileName) + "-journal");
+}
+
 bool BackupDatabaseZip(const std::string& zipPath)
 {
+    if (base::IsSameFile(zipPath, kDatabaseFileName))
+        return false;
     // A read transaction holds the file's shared lock until it ends: no other
     // connection can write the file while it is copied.
     CAdoDatabase lock(true);

@@ -11,10 +11,15 @@ inline constexpr const char* kDatabaseFileName = "Data.dll";
 // The largest database a restore accepts from an archive.
 inline constexpr std::uint64_t kMaxRestoreBytes = std::uint64_t{2} << 30;
 
+// Names the database file of the current folder, and its journal, as files
+// that no save the program offers may write over (base::SaveTargetAllowed).
+void ProtectDatabaseFromSaves();
+
 // Writes a backup archive at zipPath: one entry "Data.dll", byte for byte the
 // database file, copied while a read transaction keeps every writer out so the
 // copy is one consistent state. False when the database cannot be opened or
-// read or the archive cannot be written; no archive is left then.
+// read or the archive cannot be written; no archive is left then. A zipPath
+// that is the database file itself, by whatever path or link, is refused.
 bool BackupDatabaseZip(const std::string& zipPath);
 
 // Extracts the database of a backup archive into target (a temporary file):

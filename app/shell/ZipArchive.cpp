@@ -1,9 +1,14 @@
 #include "app/shell/ZipArchive.h"
 
+#include "platform/base/SaveGuard.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -38,17 +44,38 @@ using ZipHandle = std::unique_ptr<void, CloseZip>;
 using UnzipHandle = std::unique_ptr<void, CloseUnzip>;
 using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
 
+// How a pending file is created: readable by its owner alone (an extracted
+// database), or as any new file the user makes (0666 less the umask).
+enum class Access { OwnerOnly, AsNewFile };
+
 // A new file with a unique name beside `target`, removed again unless
-// Commit renames it onto target. Creating it exclusively (mkstemp) never
-// follows a link that someone left under a predictable name.
+// Commit renames it onto target. It is created exclusively and never through
+// a link that someone left under a predictable name.
 class PendingFile {
 public:
-    explicit PendingFile(fs::path target) : target_(std::move(target))
+    PendingFile(fs::path target, Access access) : target_(std::move(target))
     {
-        std::string pattern = target_.string() + ".XXXXXX";
-        fd_ = ::mkstemp(pattern.data());
-        if (fd_ >= 0)
-            path_ = pattern;
+        if (access == Access::OwnerOnly) {
+            std::string pattern = target_.string() + ".XXXXXX";
+            fd_ = ::mkstemp(pattern.data());
+            if (fd_ >= 0)
+                path_ = pattern;
+            return;
+        }
+        // mkstemp would make it 0600; the umask decides here, as for any new file.
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        thread_local std::mt19937 random{std::random_device{}()};
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            std::string name = target_.string() + ".";
+            for (int i = 0; i < 6; ++i)
+                name += kLetters[pick(random)];
+            fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ >= 0)
+                path_ = name;
+            else if (errno != EEXIST)
+                break;
+        }
     }
     ~PendingFile()
     {
@@ -161,7 +188,9 @@ bool AddEntry(zipFile zip, const ZipSource& source)
 
 bool WriteZipArchive(const fs::path& zipPath, const std::vector<ZipSource>& entries)
 {
-    PendingFile pending(zipPath);
+    if (base::IsProtectedFile(zipPath.string()))
+        return false;
+    PendingFile pending(zipPath, Access::AsNewFile);
     if (!pending.ok())
         return false;
     pending.CloseFd(); // minizip opens the file by its name
@@ -205,7 +234,7 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
         }
     } current{unz.get()};
 
-    PendingFile pending(target);
+    PendingFile pending(target, Access::OwnerOnly);
     if (!pending.ok())
         return false;
     const int fd = pending.ReleaseFd();

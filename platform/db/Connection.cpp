@@ -45,6 +45,24 @@ bool ReadMainFile(sqlite3* db, std::uint64_t offset, void* buffer, std::size_t s
            file->pMethods->xRead(file, buffer, static_cast<int>(size), static_cast<sqlite3_int64>(offset)) == SQLITE_OK;
 }
 
+struct ColumnInfo {
+    std::string name;
+    std::string type; // as declared
+};
+
+// The columns of a table, in order; none when there is no such table.
+std::vector<ColumnInfo> TableInfo(sqlite3* db, std::string_view table)
+{
+    std::vector<ColumnInfo> columns;
+    detail::Statement st(db, "PRAGMA table_info(" + detail::QuoteName(table) + ")");
+    while (st.Step()) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
+        columns.push_back({name ? name : "", type ? type : ""});
+    }
+    return columns;
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -262,18 +280,33 @@ void Connection::NoteInsert(std::string_view table, bool succeeded)
         identity_ = sqlite3_last_insert_rowid(db_);
 }
 
+std::vector<std::string> Connection::Columns(std::string_view table)
+{
+    RequireOpen(db_);
+    std::vector<std::string> columns;
+    for (const ColumnInfo& column : TableInfo(db_, table))
+        columns.push_back(column.name);
+    return columns;
+}
+
+bool Connection::HasColumn(std::string_view table, std::string_view column)
+{
+    RequireOpen(db_);
+    const std::string t(table);
+    const std::string c(column);
+    return sqlite3_table_column_metadata(db_, "main", t.c_str(), c.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
+}
+
 const std::vector<std::string>& Connection::YesNoColumns(std::string_view table)
 {
     const std::string key = detail::AsciiLower(table);
     if (const auto it = yesNo_.find(key); it != yesNo_.end())
         return it->second;
     std::vector<std::string> columns;
-    detail::Statement st(db_, "PRAGMA table_info(" + detail::QuoteName(table) + ")");
-    while (st.Step()) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
-        if (name && detail::KindFromDeclaredType(type) == detail::ColumnKind::Bool)
-            columns.emplace_back(name);
+    for (const ColumnInfo& column : TableInfo(db_, table)) {
+        if (detail::KindFromDeclaredType(column.type.c_str()) == detail::ColumnKind::Bool)
+            columns.push_back(column.name);
     }
     return yesNo_.emplace(key, std::move(columns)).first->second;
 }
@@ -292,6 +325,11 @@ bool Connection::HasAutoNumber(std::string_view table)
     }
     autoNumber_[key] = autoNumber;
     return autoNumber;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return detail::EqualsNoCase(a, b);
 }
 
 } // namespace db

@@ -45,6 +45,11 @@ public:
     void Rollback() noexcept;
     bool InTransaction() const;
 
+    // The columns of a table in their order; empty when there is no such table.
+    std::vector<std::string> Columns(std::string_view table);
+    // Whether the table has that column (names match as the engine matches them).
+    bool HasColumn(std::string_view table, std::string_view column);
+
     // What "@@IDENTITY" gives: the automatic number of the row this connection
     // inserted last; 0 before any insert and after an insert that failed.
     std::int64_t LastIdentity() const { return identity_; }
@@ -71,5 +76,9 @@ private:
     std::map<std::string, bool> autoNumber_;
     std::map<std::string, std::vector<std::string>> yesNo_;
 };
+
+// Whether two table or column names name the same thing to the engine:
+// ASCII letters match in either case, every other byte as it is.
+bool SameName(std::string_view a, std::string_view b);
 
 } // namespace db

@@ -43,7 +43,8 @@ std::string ResolvePassword()
 {
     if (const char* env = std::getenv("QUILLANE_DB_PASSWORD"); env && *env)
         return env;
-    std::string fromFile = base::ReadSetting("Database/Password");
+    // Read as typed: a password may hold commas, quotes, ";" or "#".
+    std::string fromFile = base::ReadVerbatimSetting("Database/Password");
     if (!fromFile.empty())
         return fromFile;
     return std::string(kDefaultPassword);

@@ -9,8 +9,8 @@ namespace db {
 inline constexpr std::string_view kDefaultPassword = "Tq4#wZ9m";
 
 // The database password as configured now: the environment variable
-// QUILLANE_DB_PASSWORD, else the settings-file value "Database/Password",
-// else kDefaultPassword. Never log or show it.
+// QUILLANE_DB_PASSWORD, else the settings-file value "Database/Password"
+// exactly as written there, else kDefaultPassword. Never log or show it.
 std::string ResolvePassword();
 
 // ResolvePassword, read once per process.

@@ -141,6 +141,13 @@ bool Statement::Step()
     throw Error(sqlite3_errmsg(db_));
 }
 
+void Statement::Reset()
+{
+    // The result of the last step was already reported by Step.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 Variant ReadColumn(sqlite3_stmt* stmt, int column, ColumnKind kind)
 {
     switch (sqlite3_column_type(stmt, column)) {

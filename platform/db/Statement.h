@@ -34,6 +34,8 @@ public:
     void Bind(int index, const Variant& value);
     // True while a row is ready; throws on an error.
     bool Step();
+    // Ready to run again from the start, with no values bound.
+    void Reset();
 
 private:
     sqlite3* db_;

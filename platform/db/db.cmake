@@ -5,6 +5,7 @@ if(NOT TARGET PkgConfig::LIBCRYPTO)
 endif()
 quillane_engine_part(engine_db
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JetSql.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Password.cpp

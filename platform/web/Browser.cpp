@@ -3,6 +3,7 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/web/PageOverlay.h"
 #include "platform/web/PagePrinter.h"
@@ -438,7 +439,8 @@ void Browser::print(QWidget* dialogParent)
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, title());
     QPrintDialog dialog(&printer, dialogParent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted ||
+        !base::SaveTargetAllowed(QFile::encodeName(printer.outputFileName()).toStdString()))
         return;
     SetCurrentPageLayout(PrintLayout(printer));
     bool printed = false;
@@ -483,7 +485,8 @@ void Browser::printPreview(QWidget* dialogParent)
         const QPaintEngine* engine = target->paintEngine();
         if (engine && engine->type() == QPaintEngine::Picture)
             PrintPdfPages(*pdf, *target, header, footer, facts(), kScreenDpi);
-        else if (!printRendered(*pdf, *target))
+        else if (base::SaveTargetAllowed(QFile::encodeName(target->outputFileName()).toStdString()) &&
+                 !printRendered(*pdf, *target))
             base::ShowMessage(res::LoadString(kPrintFailed));
     });
     preview.exec();
@@ -512,7 +515,8 @@ void Browser::saveAs(QWidget* dialogParent)
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(ProposedName(title(), currentUrl()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+        !base::SaveTargetAllowed(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString()))
         return;
     const SaveKind kind = dialog.selectedNameFilter() == pageOnly ? SaveKind::PageOnly : SaveKind::WithImages;
     bool saved = false;

@@ -1,4 +1,5 @@
 #include "platform/base/Settings.h"
+#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Password.h"
@@ -256,6 +257,93 @@ TEST_F(DbConnection, TransactionsRollBackAndWritersWaitForEachOther)
     a_.Commit();
     writer.join(); // would have thrown "database is locked" without waiting
     EXPECT_EQ(Count(a_, "Item"), 3);
+}
+
+// One prepared statement run many times: inserts store each value as its
+// column takes it, a failed run leaves the statement ready for the next, and
+// a select hands its rows out one at a time.
+TEST_F(DbConnection, CommandRunsOneStatementManyTimes)
+{
+    a_.Open(file_, kPassword);
+    a_.Begin();
+    db::Command add = db::Command::Insert(a_, "Item", {"Name", "Flag", "Day", "Count"});
+    add.Run({Variant::Text("one"), Variant::Integer(1), Variant::Text("2024/01/31 12:00"), Variant::Text("7")});
+    EXPECT_EQ(add.InsertedId(), 2);
+    EXPECT_EQ(a_.LastIdentity(), 2);
+    EXPECT_THROW(add.Run({Variant::Text("bad"), Variant::Integer(0), Variant::Text("not a date"), Variant::Integer(1)}),
+                 db::Error);
+    add.Run({Variant::Text("two"), Variant::Bool(false), Variant::Date(45000.0), Variant::Double(2.6)});
+    db::Command plain = db::Command::Insert(a_, "Plain", {"Ref", "Note"});
+    plain.Run({Variant::Integer(2), Variant::Text("x")});
+    EXPECT_THROW(plain.Run({Variant::Integer(2), Variant::Text("same key")}), db::Error);
+    EXPECT_TRUE(a_.InTransaction());
+    a_.Commit();
+
+    db::Command rows(a_, "SELECT Name, Flag, Day, Count FROM Item WHERE ID>=? ORDER BY ID");
+    std::vector<std::vector<Variant>> read;
+    for (bool row = rows.Run({Variant::Integer(2)}); row; row = rows.Next())
+        read.push_back({rows.Get(0), rows.Get(1), rows.Get(2), rows.Get(3)});
+    const std::vector<std::vector<Variant>> expected = {
+        {Variant::Text("one"), Variant::Bool(true), Variant::Date(45322.5), Variant::Integer(7)},
+        {Variant::Text("two"), Variant::Bool(false), Variant::Date(45000.0), Variant::Integer(3)},
+    };
+    EXPECT_EQ(read, expected);
+    EXPECT_THROW(rows.Get(0), db::Error); // past the last row
+    EXPECT_TRUE(rows.Run({Variant::Integer(3)}));
+    EXPECT_EQ(rows.Get(0), Variant::Text("two"));
+    EXPECT_EQ(a_.Columns("Plain"), (std::vector<std::string>{"Ref", "Note"}));
+    EXPECT_TRUE(a_.Columns("NoSuchTable").empty());
+    EXPECT_TRUE(a_.HasColumn("Plain", "note"));
+    EXPECT_FALSE(a_.HasColumn("Plain", "Other"));
+}
+
+// A password typed into the settings file by hand is read exactly as typed,
+// whatever characters an INI reader would take for lists, quotes or comments.
+TEST(DbPassword, IsReadFromTheSettingsFileExactlyAsWritten)
+{
+    dbtest::TempDir dir;
+    const auto settings = dir.path() / "q.ini";
+    ::setenv("QUILLANE_SETTINGS", settings.c_str(), 1);
+    ::unsetenv("QUILLANE_DB_PASSWORD");
+    struct Case {
+        const char* line;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"Password=Zz9!k,ey", "Zz9!k,ey"},
+        {"Password=a,b,c", "a,b,c"},
+        {"Password=\"quoted\"", "\"quoted\""},
+        {"Password='single'", "'single'"},
+        {"Password=with inner spaces", "with inner spaces"},
+        {"Password = blanks around ", "blanks around"},
+        {"Password=semi;colon", "semi;colon"},
+        {"Password=hash#mark", "hash#mark"},
+        {"Password=a=b=c", "a=b=c"},
+        {"Password=back\\slash\\n", "back\\slash\\n"},
+        {"Password=%41%42", "%41%42"},
+        {"Password=パスワード鍵", "パスワード鍵"},
+        {"Password=Ab1;\"#, =x", "Ab1;\"#, =x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        {
+            std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+            out << "[Detector]\r\nPassword=not this one\r\n[Database]\r\n; Password=commented\r\n" << c.line
+                << "\r\n[PageSetup]\r\nheader=&b\r\n";
+        }
+        EXPECT_EQ(db::ResolvePassword(), c.password);
+    }
+
+    // The first case as the user met it: the file keyed with that password opens.
+    {
+        std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+        out << "[Database]\nPassword=Zz9!k,ey\n";
+    }
+    const auto file = dir.path() / "own.dll";
+    dbtest::MakeFile(file, "Zz9!k,ey", kSchema);
+    Connection connection;
+    EXPECT_NO_THROW(connection.Open(file.string(), db::ResolvePassword()));
+    ::unsetenv("QUILLANE_SETTINGS");
 }
 
 TEST(DbPassword, ComesFromTheEnvironmentThenTheSettingsFileThenTheDefault)

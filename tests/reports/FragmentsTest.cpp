@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -80,6 +82,23 @@ TEST(Fragments, WriteHtmlFileWritesUtf16WithMarkAndEmptyTextDeletes)
     // Without the folder nothing is written and nothing fails.
     WriteHtmlFile("Missing/Result01.htm", "<html>");
     EXPECT_FALSE(fs::exists("Missing"));
+}
+
+// The pages hold health records: whatever the umask, and whatever stood at
+// the path before, each page is readable by its owner alone.
+TEST(Fragments, PagesAreTheOwnersAlone)
+{
+    TempFolder folder;
+    fs::create_directory("Temp");
+    const std::string path = ResultPagePath("01");
+    const ::mode_t previous = ::umask(022);
+    WriteHtmlFile(path, "<html>");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(path, fs::perms::all);
+    WriteHtmlFile(path, "<html>again");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadPage(path), "<html>again");
+    ::umask(previous);
 }
 
 TEST(Fragments, PagePaths)

@@ -1,12 +1,15 @@
 #include "app/reports/CChildReport.h"
 #include "app/reports/CFullPage.h"
 #include "app/reports/ReportSaveDialog.h"
+#include "app/res/StringTable.h"
+#include "app/shell/DatabaseBackup.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/LinedTreeWidget.h"
 #include "tests/platform/WebTestSupport.h"
 #include "tests/reports/PagesSupport.h"
 #include "tests/shell/ZipTestSupport.h"
 
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -215,6 +218,41 @@ TEST_F(ReportPage, PdfSaveWritesTheReportBehindItsWaitBox)
     EXPECT_EQ(ziptest::ReadBytes(chosen).substr(0, 5), "%PDF-");
     EXPECT_FALSE(fs::exists(folder.Path() / "report.PDF.pdf"));
     EXPECT_TRUE(PagesFolder::Messages().empty());
+}
+
+// Each save of the report page, pointed at the database (the user confirms
+// the overwrite), is refused with a message and writes nothing.
+TEST_F(ReportPage, SavesNeverWriteOverTheDatabase)
+{
+    ProtectDatabaseFromSaves(); // as the program does at start
+    const int meas = folder.Measure();
+    ASSERT_EQ(page.LoadReports(meas), 1);
+    ASSERT_TRUE(page.m_browserAll.Browser().waitForLoad());
+    fs::create_symlink("Data.dll", "report.pdf");
+    const std::string database = ziptest::ReadBytes("Data.dll");
+    // As if the user confirmed the overwrite the dialog asks about.
+    const auto chooseExisting = [](const QString& path) -> DialogAnswer {
+        return [path](QWidget* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->setOption(QFileDialog::DontConfirmOverwrite);
+            ChooseFile(path)(dialog);
+        };
+    };
+    struct Case {
+        int button;
+        const char* target;
+    };
+    for (const Case& c : {Case{CChildReport::kSaveHtmlId, "Data.dll"}, Case{CChildReport::kSaveZipId, "Data.dll"},
+                          Case{CChildReport::kSavePdfId, "report.pdf"}}) {
+        SCOPED_TRACE(c.button);
+        const QString target = QString::fromStdString((folder.Path() / c.target).string());
+        const QStringList dialogs =
+            AnswerDialogs([&] { Button(page, c.button)->click(); }, {chooseExisting(target)});
+        EXPECT_EQ(dialogs, QStringList{QStringLiteral("FileDialog")});
+        EXPECT_EQ(PagesFolder::Messages(), std::vector<std::string>{res::LoadString(61294)});
+        EXPECT_TRUE(ziptest::ReadBytes("Data.dll") == database) << "the database was written over";
+    }
+    EXPECT_TRUE(fs::is_symlink("report.pdf"));
 }
 
 TEST(ReportSaveDialog, PdfPathsEndInPdf)

@@ -167,6 +167,31 @@ TEST_F(BackupDialogTest, FailedBackupShowsAnErrorAndNeverTheCompletion)
     EXPECT_FALSE(fs::exists("no-such-folder"));
 }
 
+// Typing the database's own name (the dialog opens in the data folder) and
+// confirming the overwrite is refused: the database stays, the dialog stays
+// open for another name, and no completion is announced.
+TEST_F(BackupDialogTest, BackupRefusesTheDatabaseAsItsTarget)
+{
+    ProtectDatabaseFromSaves(); // as the program does at start
+    const std::string database = ReadBytes("Data.dll");
+    fs::create_symlink("Data.dll", "Backup.zip");
+    for (const QString& target : {QStringLiteral("Data.dll"), QString::fromStdString((folder_->Path() / "Data.dll").string()),
+                                  QStringLiteral("Backup.zip")}) {
+        SCOPED_TRACE(target.toStdString());
+        Scripted<CDlgBackup> dlg;
+        dlg.path = target;
+        dlg.show();
+        ui::FindControl<QPushButton>(&dlg, 1)->click();
+        EXPECT_EQ(TakeMessages(), (std::vector<Shown>{{res::LoadString(61294), "エラー", base::MbIconError}}));
+        EXPECT_FALSE(dlg.IsRunning());
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(ui::FindControl<QPushButton>(&dlg, 1)->isEnabled());
+        EXPECT_TRUE(ReadBytes("Data.dll") == database) << "the database was written over";
+        dlg.reject();
+    }
+    EXPECT_TRUE(fs::is_symlink("Backup.zip"));
+}
+
 TEST_F(BackupDialogTest, CancellingTheFileDialogClosesEitherDialog)
 {
     Scripted<CDlgBackup> backup;

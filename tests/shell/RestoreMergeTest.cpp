@@ -1,14 +1,24 @@
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/RestoreMerge.h"
+#include "platform/db/Connection.h"
 #include "platform/base/Messages.h"
 #include "tests/platform/DbTestSupport.h"
 #include "tests/shell/DataFolder.h"
+#include "tests/shell/RegisterFill.h"
 #include "tests/shell/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +74,23 @@ void AddValues(const std::string& file, const char* table, std::int64_t meas, do
 {
     Exec(file, std::string("insert into ") + table + "(MeasID,Value01,Value02) values(?,?,?)",
          {I(meas), D(value), D(value + 1)});
+}
+
+// The table made anew without that column (the engine cannot drop one).
+void DropColumn(const std::string& file, const std::string& table, const std::string& column)
+{
+    std::string kept;
+    {
+        CAdoDatabase db;
+        ASSERT_TRUE(db.Open(file));
+        for (const std::string& name : db.m_pConnection->Columns(table)) {
+            if (name != column)
+                kept += (kept.empty() ? "" : ",") + name;
+        }
+    }
+    Exec(file, "alter table " + table + " rename to Dropping");
+    Exec(file, "create table " + table + " as select " + kept + " from Dropping");
+    Exec(file, "drop table Dropping");
 }
 
 // The register and report tables, as the merge leaves them.
@@ -263,19 +290,181 @@ TEST_F(RestoreMergeTest, FailedRestoreChangesNothing)
              Exec("backup.tmp", "alter table Examer rename to Examer0");
              Exec("backup.tmp", "create table Examer as select ExamerID, GroupID, Name from Examer0");
          }},
+        // Anything the restore reads, missing from the backup, is found before a row changes.
+        {"no examinee table", [] { Exec("backup.tmp", "drop table Examer"); }},
+        {"no measurement table", [] { Exec("backup.tmp", "drop table MeasData"); }},
+        {"no group table", [] { Exec("backup.tmp", "drop table GroupList"); }},
+        {"no value table of one test system", [] { Exec("backup.tmp", "drop table ReportValue17"); }},
+        {"no body-composition value table", [] { Exec("backup.tmp", "drop table ReportValue99"); }},
+        {"examinees without their sex", [] { DropColumn("backup.tmp", "Examer", "Sex"); }},
+        {"groups without a description", [] { DropColumn("backup.tmp", "GroupList", "Description"); }},
+        {"measurements without the scan", [] { DropColumn("backup.tmp", "MeasData", "MeasValue"); }},
+        {"values without the last column", [] { DropColumn("backup.tmp", "ReportValue40", "Value04"); }},
     };
     fs::copy_file("Data.dll", "pristine.dll");
     const Register before = Read("Data.dll");
+    const Rows settings = Settings("Data.dll");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::copy_file("source.dll", "backup.tmp", fs::copy_options::overwrite_existing);
         c.prepare();
         base::TakeRecordedMessages();
         EXPECT_FALSE(RestoreMerge("backup.tmp", true, false));
+        EXPECT_EQ(Settings("Data.dll"), settings);
         EXPECT_TRUE(base::TakeRecordedMessages().empty());
         EXPECT_FALSE(fs::exists("backup.tmp"));
         EXPECT_EQ(Read("Data.dll"), before);
     }
+}
+
+// A backup whose tables hold their columns in another order: every value
+// lands in the column of its name, never in the one at its position.
+TEST_F(RestoreMergeTest, CopiesEachColumnByItsName)
+{
+    Exec("source.dll", "update Examer set Sex=-1, Birthday=30000.5, Weight='61', Telephone='03-1111', Mobile='090-2222',"
+                       " Email='a@example.jp', Remark='memo' where ExamerID=1");
+    const char* reorder[] = {
+        "alter table Examer rename to Examer0",
+        "create table Examer (ExamerID INTEGER PRIMARY KEY AUTOINCREMENT, GroupID INTEGER, Remark TEXT, Mobile TEXT,"
+        " Telephone TEXT, Weight TEXT, Height TEXT, BzHW TEXT, BzM INTEGER, BzY INTEGER, Address TEXT, Job TEXT,"
+        " Company TEXT, Email TEXT, Result TEXT, Birthday DATETIME, Sex YESNO NOT NULL DEFAULT 0, Name TEXT)",
+        "insert into Examer (ExamerID, GroupID, Remark, Mobile, Telephone, Weight, Height, BzHW, BzM, BzY, Address, Job,"
+        " Company, Email, Result, Birthday, Sex, Name) select ExamerID, GroupID, Remark, Mobile, Telephone, Weight, Height,"
+        " BzHW, BzM, BzY, Address, Job, Company, Email, Result, Birthday, Sex, Name from Examer0",
+        "drop table Examer0",
+        "alter table MeasData rename to MeasData0",
+        "create table MeasData (MeasID INTEGER PRIMARY KEY AUTOINCREMENT, Weight TEXT, Height TEXT, ExamerID INTEGER,"
+        " MeasValue LONGTEXT, MeasDate DATETIME)",
+        "insert into MeasData select MeasID, Weight, Height, ExamerID, MeasValue, MeasDate from MeasData0",
+        "drop table MeasData0",
+        "alter table ReportValue40 rename to Values0",
+        "create table ReportValue40 as select Value04, Value02, MeasID, Value03, Value01 from Values0",
+        "drop table Values0",
+    };
+    for (const char* sql : reorder)
+        Exec("source.dll", sql);
+
+    ASSERT_TRUE(Restore(true, false));
+    EXPECT_EQ(Query("Data.dll", "select Name, Sex, Birthday, Height, Weight, Telephone, Mobile, Email, Remark, BzHW"
+                                " from Examer order by ExamerID limit 1"),
+              (Rows{{"山田", "-1", "1982/02/18 12:00:00", "170", "61", "03-1111", "090-2222", "a@example.jp", "memo",
+                     "3"}}));
+    EXPECT_EQ(Query("Data.dll", "select MeasValue, Height, Weight, MeasDate from MeasData order by MeasID limit 1"),
+              (Rows{{"m1", "171", "61", "2023/03/15 12:00:00"}}));
+    EXPECT_EQ(Query("Data.dll", "select Value01, Value02 from ReportValue40"), (Rows{{"40.5", "41.5"}}));
+}
+
+// Every row of every table, and the engine's own check of the file.
+std::vector<Rows> WholeRegister(const std::string& file)
+{
+    std::vector<Rows> all{Query(file, "PRAGMA integrity_check")};
+    for (const char* table : {"GroupList", "Examer", "MeasData", "SetValue", "ReportList", "Product", "ReportValueAll"})
+        all.push_back(Query(file, std::string("select * from ") + table));
+    for (const std::string& table : registerfill::ValueTables())
+        all.push_back(Query(file, "select * from " + table));
+    return all;
+}
+
+// Runs the restore of "backup.tmp" into "Data.dll" of the current folder in
+// a child process whose files have only `room` bytes left to grow into: on a
+// small file system of its own (a tmpfs in a private mount namespace, where
+// the system allows one) or else under a limit on the size of every file it
+// writes. The database, with any journal the engine left, is then back in
+// the current folder. The child's code: bit 0 set when the restore reported
+// success, bit 1 when the full disk could not be set up, bit 2 when the tmpfs
+// was used.
+int RestoreOnFullDisk(std::size_t room, bool overwrite)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+            return 2;
+        return WEXITSTATUS(status);
+    }
+    // The child: no test assertions here, only its exit code.
+    const fs::path here = fs::current_path();
+    const fs::path disk = here / "disk";
+    std::error_code ec;
+    fs::create_directory(disk, ec);
+    const bool tmpfs = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64m") == 0;
+    if (tmpfs) {
+        fs::copy_file(here / "Data.dll", disk / "Data.dll", ec);
+        // Fill the rest of the file system, then give back `room` bytes of it.
+        const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string block(64 * 1024, 'f');
+        off_t filled = 0;
+        for (ssize_t n; filler >= 0 && (n = ::write(filler, block.data(), block.size())) > 0;)
+            filled += n;
+        if (ec || filler < 0 || filled < static_cast<off_t>(room) || ::ftruncate(filler, filled - static_cast<off_t>(room)) != 0 ||
+            ::close(filler) != 0 || ::chdir(disk.c_str()) != 0)
+            ::_exit(2);
+    } else {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = room;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+    }
+    const bool restored = RestoreMerge((here / "backup.tmp").string(), overwrite, false);
+    if (tmpfs) {
+        if (::chdir(here.c_str()) != 0)
+            ::_exit(2);
+        fs::copy_file(disk / "Data.dll", "Data.dll", fs::copy_options::overwrite_existing, ec);
+        if (!ec && fs::exists(disk / "Data.dll-journal"))
+            fs::copy_file(disk / "Data.dll-journal", "Data.dll-journal", fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            ::_exit(2);
+    }
+    ::_exit((restored ? 1 : 0) | (tmpfs ? 4 : 0));
+}
+
+// A disk that fills up part-way through a restore: the restore reports the
+// failure, and the register is the same, row for row. The register is large
+// enough that emptying its tables in replace mode needs room for the journal.
+TEST(RestoreOnFullDisk, FailsAndLeavesTheRegisterRowForRow)
+{
+    ::unsetenv("QUILLANE_DB_PASSWORD");
+    DataFolder folder;
+    registerfill::Fill("Data.dll", {4, 10, 5}); // 200 measurements, 8,200 value rows
+    fs::copy_file("Data.dll", "source.dll");
+    registerfill::Fill("source.dll", {1, 2, 1});
+    fs::copy_file("Data.dll", "pristine.dll");
+    const std::vector<Rows> before = WholeRegister("Data.dll");
+    ASSERT_EQ(before[0], (Rows{{"ok"}}));
+    const std::size_t size = fs::file_size("Data.dll");
+    ASSERT_GT(size, 1024u * 1024u);
+
+    struct Case {
+        const char* what;
+        bool overwrite;
+        std::size_t room;
+    };
+    const Case cases[] = {
+        {"replace, almost no room", true, 8 * 1024},
+        {"replace, room for part of the deletes", true, size / 4},
+        {"replace, room for most of the deletes", true, size * 3 / 4},
+        {"merge, no room for the new rows", false, 64 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+        fs::copy_file("source.dll", "backup.tmp", fs::copy_options::overwrite_existing);
+        const int code = RestoreOnFullDisk(c.room, c.overwrite);
+        ASSERT_EQ(code & 2, 0) << "the full disk could not be set up";
+        std::cout << "[          ] " << c.what << ": " << ((code & 4) ? "tmpfs" : "file-size limit") << "\n";
+        EXPECT_EQ(code & 1, 0) << "a restore that could not be written reported success";
+        EXPECT_FALSE(fs::exists("backup.tmp"));
+        EXPECT_TRUE(WholeRegister("Data.dll") == before) << "the register changed";
+    }
+
+    // With room the same restore goes through.
+    fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+    fs::copy_file("source.dll", "backup.tmp", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(RestoreMerge("backup.tmp", true, false));
+    EXPECT_EQ(Query("Data.dll", "select count(*) from MeasData"), (Rows{{"202"}}));
 }
 
 } // namespace

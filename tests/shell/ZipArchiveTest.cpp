@@ -1,12 +1,15 @@
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/RestoreMerge.h"
 #include "app/shell/ZipArchive.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/db/Connection.h"
 #include "tests/platform/LockProbe.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <set>
@@ -111,6 +114,111 @@ TEST_F(BackupFolder, FailedBackupKeepsAnEarlierArchiveOfThatName)
     EXPECT_EQ(ReadBytes("Backup.zip"), "an earlier backup");
 }
 
+// Writing into the archive stops at the first failure: a read that fails
+// after some pieces were written, or an entry whose file cannot be read,
+// leaves no archive and reports failure.
+TEST_F(BackupFolder, ArchiveIsNotSavedWhenAReadFailsPartWay)
+{
+    const std::string database = ReadBytes("Data.dll");
+    ASSERT_GT(database.size(), 3 * 1024u);
+    // A database whose reads fail from `failAt` on.
+    auto failingFrom = [&database](std::uint64_t failAt) {
+        ZipSource source{"Data.dll", {}};
+        source.size = database.size();
+        source.read = [&database, failAt](std::uint64_t offset, char* buffer, std::size_t size) {
+            if (offset >= failAt)
+                return false;
+            database.copy(buffer, size, static_cast<std::size_t>(offset));
+            return true;
+        };
+        return source;
+    };
+    WriteBytes("readme.txt", "notes");
+    fs::create_directory("folder");
+    struct Case {
+        const char* what;
+        std::vector<ZipSource> entries;
+    };
+    const Case cases[] = {
+        {"read fails after the first piece", {failingFrom(1024)}},
+        {"read fails at the last piece", {failingFrom((database.size() - 1) / 1024 * 1024)}},
+        {"a later entry's file is missing", {{"readme.txt", "readme.txt"}, {"gone.txt", "gone.txt"}}},
+        {"a later entry cannot be read", {{"readme.txt", "readme.txt"}, {"folder", "folder"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::set<std::string> before = Names(Path());
+        EXPECT_FALSE(WriteZipArchive("Backup.zip", c.entries));
+        EXPECT_EQ(Names(Path()), before); // neither the archive nor a part of it
+    }
+    // The same reads, all succeeding, make the archive.
+    ASSERT_TRUE(WriteZipArchive("Backup.zip", {failingFrom(database.size())}));
+    EXPECT_EQ(ReadZip("Backup.zip").at(0).data, database);
+}
+
+// No save writes over the database, however the target names it.
+TEST_F(BackupFolder, NoArchiveIsWrittenOverTheDatabase)
+{
+    ProtectDatabaseFromSaves();
+    const std::string database = ReadBytes("Data.dll");
+    fs::create_symlink("Data.dll", "link.zip");
+    fs::create_hard_link("Data.dll", "hard.zip");
+    fs::create_directory("sub");
+    const std::string targets[] = {
+        "Data.dll",
+        (Path() / "Data.dll").string(),
+        "sub/../Data.dll",
+        "../" + Path().filename().string() + "/Data.dll",
+        "link.zip",
+        "hard.zip",
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const std::set<std::string> before = Names(Path());
+        EXPECT_TRUE(base::IsProtectedFile(target));
+        EXPECT_FALSE(base::SaveTargetAllowed(target));
+        EXPECT_EQ(base::TakeRecordedMessages().size(), 1u);
+        EXPECT_FALSE(BackupDatabaseZip(target));
+        EXPECT_FALSE(ArchiveReportsZip(target));
+        EXPECT_EQ(Names(Path()), before);
+        EXPECT_TRUE(ReadBytes("Data.dll") == database) << "the database was written over";
+    }
+    EXPECT_TRUE(fs::is_symlink("link.zip"));
+    // Other files, and names not yet taken, stay open to saves.
+    WriteBytes("other.zip", "x");
+    for (const char* target : {"other.zip", "new.zip", "Data.dll.zip"}) {
+        SCOPED_TRACE(target);
+        EXPECT_TRUE(base::SaveTargetAllowed(target));
+        EXPECT_TRUE(BackupDatabaseZip(target));
+    }
+    EXPECT_TRUE(base::TakeRecordedMessages().empty());
+}
+
+// Archives are files the user keeps: they get the modes of any new file,
+// while the database extracted for a restore stays the owner's alone.
+TEST_F(BackupFolder, ArchivesGetTheModesOfANewFile)
+{
+    const ::mode_t previous = ::umask(022);
+    for (const ::mode_t mask : {::mode_t{022}, ::mode_t{027}, ::mode_t{002}}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        fs::remove("Backup.zip");
+        fs::remove("Reports.zip");
+        ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+        ASSERT_TRUE(ArchiveReportsZip("Reports.zip"));
+        ASSERT_TRUE(RestoreDatabaseZip("Backup.zip", "restored.tmp"));
+        const auto mode = [](const char* file) {
+            struct stat st {};
+            EXPECT_EQ(::stat(file, &st), 0) << file;
+            return st.st_mode & 07777;
+        };
+        EXPECT_EQ(mode("Backup.zip"), 0666 & ~mask);
+        EXPECT_EQ(mode("Reports.zip"), 0666 & ~mask);
+        EXPECT_EQ(mode("restored.tmp"), 0600u);
+    }
+    ::umask(previous);
+}
+
 TEST_F(BackupFolder, ReportArchiveHoldsTheFilesOfReportsUnderUtf8Names)
 {
     fs::remove_all("Reports");
@@ -150,6 +258,27 @@ TEST_F(BackupFolder, RestoreExtractsTheDatabaseOfABackup)
     WriteBytes("restored.tmp", "stale");
     ASSERT_TRUE(RestoreDatabaseZip("Backup.zip", "restored.tmp"));
     EXPECT_EQ(ReadBytes("restored.tmp"), ReadBytes("Data.dll"));
+}
+
+// An archive whose entry records more bytes (and their checksum) than its
+// data holds: the archive library checks the checksum only once the recorded
+// size was reached, so only the count of bytes read shows the loss.
+TEST_F(BackupFolder, RestoreRefusesAnArchiveWhoseRecordedSizeExceedsItsData)
+{
+    const std::string database = ReadBytes("Data.dll");
+    const std::string half = database.substr(0, database.size() / 2);
+    WriteZipRaw("short.zip", "Data.dll", Deflate(half), database);
+
+    WriteBytes("target.tmp", "untouched");
+    const std::set<std::string> before = Names(Path());
+    EXPECT_FALSE(RestoreDatabaseZip("short.zip", "target.tmp"));
+    EXPECT_EQ(ReadBytes("target.tmp"), "untouched");
+    EXPECT_EQ(Names(Path()), before);
+
+    // The same way of writing, with all the data, is read back whole.
+    WriteZipRaw("whole.zip", "Data.dll", Deflate(database), database);
+    ASSERT_TRUE(RestoreDatabaseZip("whole.zip", "target.tmp"));
+    EXPECT_EQ(ReadBytes("target.tmp"), database);
 }
 
 TEST_F(BackupFolder, EachRestoreExtractsIntoAPrivateFolderThatGoesWithTheFile)

@@ -95,4 +95,36 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<Entry>
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+// Raw deflate data (no zlib header) of `data`.
+inline std::string Deflate(const std::string& data)
+{
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// An archive of one entry holding the already deflated `compressed`, whose
+// headers record the size and checksum of `recorded`.
+inline void WriteZipRaw(const std::filesystem::path& path, const std::string& name, const std::string& compressed,
+                        const std::string& recorded)
+{
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    const zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, compressed.data(), static_cast<unsigned>(compressed.size())), ZIP_OK);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(recorded.data()), static_cast<uInt>(recorded.size()));
+    ASSERT_EQ(zipCloseFileInZipRaw(zip, static_cast<uLong>(recorded.size()), crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
 } // namespace ziptest

@@ -1,0 +1,73 @@
+#include "platform/base/SaveGuard.h"
+
+#include "app/res/StringTable.h"
+#include "platform/base/Messages.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace base {
+namespace {
+
+constexpr int kIdsSaveOverDatabase = 61294;
+
+struct Protected {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+Protected& ProtectedFiles()
+{
+    static Protected files;
+    return files;
+}
+
+} // namespace
+
+void ProtectFromSaves(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        absolute = path;
+    Protected& files = ProtectedFiles();
+    const std::lock_guard<std::mutex> lock(files.mutex);
+    if (std::find(files.paths.begin(), files.paths.end(), absolute.string()) == files.paths.end())
+        files.paths.push_back(absolute.string());
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    // stat follows links, so a link to the file, a hard link and any other
+    // path to it all meet the same device and inode.
+    struct stat first {};
+    struct stat second {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool IsProtectedFile(const std::string& target)
+{
+    Protected& files = ProtectedFiles();
+    const std::lock_guard<std::mutex> lock(files.mutex);
+    for (const std::string& path : files.paths) {
+        if (IsSameFile(target, path))
+            return true;
+    }
+    return false;
+}
+
+bool SaveTargetAllowed(const std::string& target)
+{
+    if (!IsProtectedFile(target))
+        return true;
+    ShowMessage(res::LoadString(kIdsSaveOverDatabase), {}, MbOk | MbIconError);
+    return false;
+}
+
+} // namespace base
