@@ -13,7 +13,7 @@ std::string Deflate(std::string_view data)
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
     const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                             static_cast<uLong>(data.size()), 9);
+                             static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK)
         throw PdfError(PdfError::kResource, {}, "Cannot compress stream data");
     out.resize(size);
