@@ -13,9 +13,4 @@ fi
 chmod -R go-rwx data
 # Menu entries for Quillane and for Corvelle ("Open with" on a saved PDF report).
 tools/desktop.sh
-cd data
-if [ -z "${QUILLANE_DETECTOR:-}" ] && ! ls /dev/hidraw* >/dev/null 2>&1; then
-  export QUILLANE_DETECTOR=simulated
-  echo "No detector attached: using the simulated detector."
-fi
-exec ../build/app/quillane "$@"
+exec tools/start.sh "$@"

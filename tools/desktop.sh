@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs desktop entries for the logged-in user: Quillane in the menu, started
-# in its data folder, and Corvelle for PDF files ("Open with", or a drop onto
-# its launcher), which then shows its message in a box. Safe to run again.
+# in its data folder as ./run.sh starts it (tools/start.sh), and Corvelle for PDF
+# files ("Open with", or a drop onto its launcher), which then shows its message
+# in a box. Safe to run again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 share="${XDG_DATA_HOME:-$HOME/.local/share}"
@@ -31,7 +32,7 @@ exec_value() {
 
 fill() {
   local template="$1" target="$2" line quillane corvelle data
-  quillane="$(exec_value "$root/build/app/quillane")"
+  quillane="$(exec_value "$root/tools/start.sh")"
   corvelle="$(exec_value "$root/build/fonttool/corvelle")"
   data="$(string_value "$root/data")"
   while IFS= read -r line || [ -n "$line" ]; do

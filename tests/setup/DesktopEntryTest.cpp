@@ -118,11 +118,11 @@ TEST(DesktopEntries, InstalledForTheUserWithThePathsOfTheCheckout)
         std::string corvelle;
         std::string data;
     } checkouts[] = {
-        {"this checkout", QUILLANE_SOURCE, std::string(QUILLANE_SOURCE) + "/build/app/quillane",
+        {"this checkout", QUILLANE_SOURCE, std::string(QUILLANE_SOURCE) + "/tools/start.sh",
          std::string(QUILLANE_SOURCE) + "/build/fonttool/corvelle --dialogs %f", std::string(QUILLANE_SOURCE) + "/data"},
         // Quoted where a path holds a blank or a reserved character; % doubled; backslashes of the string doubled.
         {"a path with blanks and quotes", dir.Path() / "my \"work\" $100%",
-         "\"" + (dir.Path() / "my \\\\\"work\\\\\" \\\\$100%%").string() + "/build/app/quillane\"",
+         "\"" + (dir.Path() / "my \\\\\"work\\\\\" \\\\$100%%").string() + "/tools/start.sh\"",
          "\"" + (dir.Path() / "my \\\\\"work\\\\\" \\\\$100%%").string() + "/build/fonttool/corvelle\" --dialogs %f",
          (dir.Path() / "my \"work\" $100%").string() + "/data"},
     };
