@@ -4,7 +4,7 @@
 namespace base {
 
 // The program's own settings file (an INI file read through QSettings) in place
-// of the registry: page-setup header and footer, the database password, the
+// of the registry: page setup (header, footer, paper, orientation, margins), the database password, the
 // detector backend, the maker's web address. Its path is $QUILLANE_SETTINGS
 // when set, else the user's configuration folder ("Quillane/quillane.ini").
 std::string SettingsPath();
