@@ -1,14 +1,12 @@
 #include "app/shell/ZipArchive.h"
 
+#include "platform/base/ReplacingFile.h"
 #include "platform/base/SaveGuard.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -43,83 +40,6 @@ struct CloseFile {
 using ZipHandle = std::unique_ptr<void, CloseZip>;
 using UnzipHandle = std::unique_ptr<void, CloseUnzip>;
 using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
-
-// How a pending file is created: readable by its owner alone (an extracted
-// database), or as any new file the user makes (0666 less the umask).
-enum class Access { OwnerOnly, AsNewFile };
-
-// A new file with a unique name beside `target`, removed again unless
-// Commit renames it onto target. It is created exclusively and never through
-// a link that someone left under a predictable name.
-class PendingFile {
-public:
-    PendingFile(fs::path target, Access access) : target_(std::move(target))
-    {
-        if (access == Access::OwnerOnly) {
-            std::string pattern = target_.string() + ".XXXXXX";
-            fd_ = ::mkstemp(pattern.data());
-            if (fd_ >= 0)
-                path_ = pattern;
-            return;
-        }
-        // mkstemp would make it 0600; the umask decides here, as for any new file.
-        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        thread_local std::mt19937 random{std::random_device{}()};
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string name = target_.string() + ".";
-            for (int i = 0; i < 6; ++i)
-                name += kLetters[pick(random)];
-            fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ >= 0)
-                path_ = name;
-            else if (errno != EEXIST)
-                break;
-        }
-    }
-    ~PendingFile()
-    {
-        CloseFd();
-        if (!committed_ && !path_.empty()) {
-            std::error_code ec;
-            fs::remove(path_, ec);
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const fs::path& path() const { return path_; }
-
-    // The open descriptor, handed over to the caller (who closes it).
-    int ReleaseFd()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void CloseFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-    bool Commit()
-    {
-        CloseFd();
-        std::error_code ec;
-        fs::rename(path_, target_, ec);
-        committed_ = !ec;
-        return committed_;
-    }
-
-private:
-    fs::path target_;
-    fs::path path_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
 
 // Reads the next piece of an entry's data into `piece`: the count of bytes
 // read, 0 at the end; nullopt when a read failed.
@@ -190,11 +110,11 @@ bool WriteZipArchive(const fs::path& zipPath, const std::vector<ZipSource>& entr
 {
     if (base::IsProtectedFile(zipPath.string()))
         return false;
-    PendingFile pending(zipPath, Access::AsNewFile);
+    base::ReplacingFile pending(zipPath.string(), base::FileAccess::Kept);
     if (!pending.ok())
         return false;
     pending.CloseFd(); // minizip opens the file by its name
-    ZipHandle zip(zipOpen64(pending.path().c_str(), APPEND_STATUS_CREATE));
+    ZipHandle zip(zipOpen64(pending.pendingPath().c_str(), APPEND_STATUS_CREATE));
     if (!zip)
         return false;
     for (const ZipSource& entry : entries) {
@@ -234,13 +154,14 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
         }
     } current{unz.get()};
 
-    PendingFile pending(target, Access::OwnerOnly);
+    base::ReplacingFile pending(target.string(), base::FileAccess::OwnerOnly);
     if (!pending.ok())
         return false;
-    const int fd = pending.ReleaseFd();
-    FileHandle out(::fdopen(fd, "wb"));
+    const int fd = ::dup(pending.fd());
+    FileHandle out(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
     if (!out) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
 

@@ -23,9 +23,11 @@ struct ZipSource {
 // Writes the entries, in order, into a new archive at zipPath. The archive is
 // built under a temporary name beside zipPath and renamed into place only when
 // every step succeeded: on failure nothing is left behind and a file already
-// at zipPath is untouched. The archive gets the permissions of any new file
-// (0666 less the umask). A target the program protects (its database, see
-// base::ProtectFromSaves) is refused.
+// at zipPath is untouched. A link at zipPath is followed and the file it
+// points to replaced. An archive written over a file keeps that file's mode;
+// a new one gets the permissions of any new file (0666 less the umask). A
+// target the program protects (its database, see base::ProtectFromSaves) is
+// refused.
 bool WriteZipArchive(const std::filesystem::path& zipPath, const std::vector<ZipSource>& entries);
 
 // Extracts the archive's first entry into target, provided that entry is named

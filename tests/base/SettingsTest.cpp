@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(Settings, WritesAndReadsBackUtf8InTheFileNamedByTheEnvironment)
@@ -60,4 +61,75 @@ TEST(Settings, WritingOneValueKeepsEveryOtherLineAsWritten)
         EXPECT_NE(now.find(line), std::string::npos) << line << " in\n" << now;
     ::unsetenv("QUILLANE_SETTINGS");
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A settings file of its own in a fresh folder, named by the environment.
+class SettingsFile {
+public:
+    SettingsFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillane-settings-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            folder_ = pattern;
+        ::setenv("QUILLANE_SETTINGS", path().c_str(), 1);
+    }
+    ~SettingsFile()
+    {
+        ::unsetenv("QUILLANE_SETTINGS");
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    std::string path() const { return (folder_ / "quillane.ini").string(); }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+// A settings file that is a link (to a file kept elsewhere) is written where
+// the link points, in one step and with its mode; the link stays a link. A
+// new settings file is its owner's alone: it may come to hold the password.
+TEST(Settings, WritingThroughALinkWritesTheRealFile)
+{
+    SettingsFile settings;
+    const ::mode_t previous = ::umask(022);
+    std::filesystem::create_directory(settings.folder() / "kept");
+    const std::filesystem::path real = settings.folder() / "kept" / "quillane.ini";
+    for (const std::filesystem::path& link : {real, std::filesystem::path("kept/quillane.ini")}) {
+        SCOPED_TRACE(link);
+        WriteAll(real, "[Database]\nPassword=p\n");
+        std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read);
+        std::filesystem::remove(settings.path());
+        std::filesystem::create_symlink(link, settings.path());
+        ASSERT_TRUE(base::WriteSetting("PageSetup/paper", "B5"));
+        EXPECT_EQ(std::filesystem::read_symlink(settings.path()), link);
+        EXPECT_EQ(ReadAll(real), "[Database]\nPassword=p\n\n[PageSetup]\npaper=B5\n");
+        EXPECT_EQ(std::filesystem::status(real).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings.folder() / "kept"),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    std::filesystem::remove(settings.path());
+    ASSERT_TRUE(base::WriteSetting("PageSetup/paper", "A4"));
+    EXPECT_EQ(std::filesystem::status(settings.path()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ::umask(previous);
 }
