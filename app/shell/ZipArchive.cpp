@@ -25,6 +25,14 @@ constexpr std::size_t kZipPiece = 1024;   // files are read into the archive in 
 constexpr unsigned kUnzipBlock = 8192;    // and extracted in blocks of this size
 constexpr unsigned long kUtf8Names = 0x800; // general-purpose flag bit 11
 constexpr unsigned long kEncrypted = 0x1;   // general-purpose flag bit 0
+// "Made by" Unix, zip 3.0: unzippers on Unix then take the names flagged
+// UTF-8 as UTF-8, where from MS-DOS they would convert them from a DOS code
+// page. An entry made by Unix carries its mode in the high half of the
+// external attributes, which unzip restores as it stands (a zero mode would
+// leave the extracted file unreadable): a plain file, its owner's alone, as
+// the files of the data folder are.
+constexpr unsigned long kMadeByUnix = (3u << 8) | 30u;
+constexpr unsigned long kEntryMode = 0100600;
 constexpr int kMemLevel = 8;
 constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFu;
 
@@ -48,9 +56,11 @@ using PieceReader = std::function<std::optional<std::size_t>(std::array<char, kZ
 bool AddEntryData(zipFile zip, const std::string& name, std::uint64_t size, const PieceReader& next)
 {
     const int zip64 = size >= kZip64Threshold ? 1 : 0;
-    const zip_fileinfo info{};
+    zip_fileinfo info{};
+    info.external_fa = kEntryMode << 16;
     if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0,
-                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, zip64) != ZIP_OK)
+                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUtf8Names,
+                                zip64) != ZIP_OK)
         return false;
     std::array<char, kZipPiece> piece{};
     bool ok = true;

@@ -7,8 +7,9 @@
 #include <vector>
 
 // Zip archives of the data folder. Every entry is deflated at level 9 with no
-// extra field, comment or password and an all-zero file-info record; entry
-// names are stored as UTF-8 (general-purpose flag bit 11).
+// extra field, comment or password, made by Unix with the mode of a private
+// file (0600) and otherwise an all-zero file-info record; entry names are
+// stored as UTF-8 (general-purpose flag bit 11).
 
 // One entry to write: its name in the archive and the file that fills it.
 // When `read` is set, it fills the entry instead of `file`: `size` bytes in

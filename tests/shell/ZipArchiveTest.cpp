@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -300,6 +301,50 @@ TEST_F(BackupFolder, AnArchiveSavedOntoALinkReplacesTheFileItPointsTo)
     EXPECT_EQ(ModeOf("elsewhere/archive.zip"), 0600u);
     EXPECT_EQ(Names(Path()), here);
     EXPECT_EQ(Names("elsewhere"), (std::set<std::string>{"archive.zip", "new.zip", "relative-target.zip"}));
+}
+
+// Debian's unzip takes the names of entries made by MS-DOS from a DOS code
+// page even when they are flagged UTF-8; every common reader must show the
+// Japanese names.
+TEST_F(BackupFolder, EveryUnzipperReadsTheJapaneseNamesOfAReportArchive)
+{
+    fs::remove_all("Reports");
+    fs::create_directory("Reports");
+    const std::vector<std::string> names = {"00-総合レポート.htm", "01-心臓・脳血管.htm"};
+    for (const std::string& name : names)
+        WriteBytes(fs::path("Reports") / name, "page");
+    ASSERT_TRUE(ArchiveReportsZip("レポート.zip"));
+    const std::string zip = (Path() / "レポート.zip").string();
+    const std::string readers[] = {
+        "unzip -l '" + zip + "'",
+        "bsdtar -tf '" + zip + "'",
+        "python3 -c 'import sys, zipfile; print(\"\\n\".join(zipfile.ZipFile(sys.argv[1]).namelist()))' '" + zip + "'",
+    };
+    for (const std::string& reader : readers) {
+        SCOPED_TRACE(reader);
+        std::string listed;
+        FILE* out = ::popen(("LC_ALL=C.UTF-8 " + reader + " 2>&1").c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        for (char buffer[4096]; std::fgets(buffer, sizeof buffer, out);)
+            listed += buffer;
+        EXPECT_EQ(::pclose(out), 0) << listed;
+        for (const std::string& name : names)
+            EXPECT_NE(listed.find(name), std::string::npos) << name << " in\n" << listed;
+    }
+    // unzip gives each file the mode an entry records: a private plain file,
+    // not none at all (which no one but root could read).
+    FILE* out = ::popen(("LC_ALL=C.UTF-8 unzip -Z '" + zip + "'").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    int entries = 0;
+    for (char buffer[4096]; std::fgets(buffer, sizeof buffer, out);) {
+        const std::string line = buffer;
+        if (line.find(".htm") == std::string::npos)
+            continue;
+        ++entries;
+        EXPECT_EQ(line.substr(0, 10), "-rw-------") << line;
+    }
+    ::pclose(out);
+    EXPECT_EQ(entries, 2);
 }
 
 TEST_F(BackupFolder, ReportArchiveHoldsTheFilesOfReportsUnderUtf8Names)
