@@ -170,16 +170,18 @@ bool WriteSetting(const std::string& key, const std::string& value)
     const std::string name(TrimBlanks(std::string_view(line).substr(0, line.find('='))));
     const std::string path = SettingsPath();
     std::vector<std::string> lines = ReadLines(path);
+    // Lines written keep the file's line ends: CR LF in a file written so.
+    const std::string end = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r' ? "\r" : "";
     const Place place = Locate(lines, group, name);
     if (place.key) {
-        lines[*place.key] = line;
+        lines[*place.key] = line + end;
     } else if (place.sectionEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, line);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, line + end);
     } else {
         if (!lines.empty() && !TrimBlanks(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + group + "]");
-        lines.push_back(line);
+            lines.push_back(end);
+        lines.push_back("[" + group + "]" + end);
+        lines.push_back(line + end);
     }
     return ReplaceLines(path, lines);
 }

@@ -101,6 +101,50 @@ void WriteAll(const std::filesystem::path& path, const std::string& text)
 
 } // namespace
 
+// A key the file does not hold yet goes right after the last line of its
+// group, in the file's own line ends; the file's other lines stay.
+TEST(Settings, ANewKeyLandsAsTheLastLineOfItsGroup)
+{
+    const struct {
+        const char* what;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"group followed by a blank line and another group",
+         "[PageSetup]\nheader=h\n\n[Detector]\nBackend=s\n",
+         "[PageSetup]\nheader=h\nfooter=f\n\n[Detector]\nBackend=s\n"},
+        {"group followed directly by another group",
+         "[PageSetup]\nheader=h\n[Detector]\nBackend=s\n",
+         "[PageSetup]\nheader=h\nfooter=f\n[Detector]\nBackend=s\n"},
+        {"last group, trailing blank line",
+         "[Detector]\nBackend=s\n[PageSetup]\nheader=h\n; margins in mm\nmargin_top=0.75\n\n",
+         "[Detector]\nBackend=s\n[PageSetup]\nheader=h\n; margins in mm\nmargin_top=0.75\nfooter=f\n\n"},
+        {"last group, no end of line",
+         "[PageSetup]\nheader=h",
+         "[PageSetup]\nheader=h\nfooter=f\n"},
+        {"empty group",
+         "[PageSetup]\n\n[Detector]\nBackend=s\n",
+         "[PageSetup]\nfooter=f\n\n[Detector]\nBackend=s\n"},
+        {"CR LF, group followed by a blank line",
+         "[PageSetup]\r\nheader=h\r\n\r\n[Detector]\r\nBackend=s\r\n",
+         "[PageSetup]\r\nheader=h\r\nfooter=f\r\n\r\n[Detector]\r\nBackend=s\r\n"},
+        {"CR LF, last group, trailing blank line",
+         "[Detector]\r\nBackend=s\r\n[PageSetup]\r\nheader=h\r\n\r\n",
+         "[Detector]\r\nBackend=s\r\n[PageSetup]\r\nheader=h\r\nfooter=f\r\n\r\n"},
+        {"CR LF, no such group",
+         "[Detector]\r\nBackend=s\r\n",
+         "[Detector]\r\nBackend=s\r\n\r\n[PageSetup]\r\nfooter=f\r\n"},
+    };
+    SettingsFile settings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(settings.path(), c.before);
+        ASSERT_TRUE(base::WriteSetting("PageSetup/footer", "f"));
+        EXPECT_EQ(ReadAll(settings.path()), c.after);
+        EXPECT_EQ(base::ReadSetting("PageSetup/footer"), "f");
+    }
+}
+
 // A settings file that is a link (to a file kept elsewhere) is written where
 // the link points, in one step and with its mode; the link stays a link. A
 // new settings file is its owner's alone: it may come to hold the password.
