@@ -4,13 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
 tools/build.sh
-if [ ! -d data ]; then
-  # The register holds health records: its folder and files are the owner's alone.
-  (umask 077 && cp -r build/data data)
-  echo "Prepared the data folder $(pwd)/data"
-fi
-# A data folder prepared before this rule is made private too.
-chmod -R go-rwx data
+# The register holds health records: its folder and files are the owner's alone.
+tools/prepare-data.sh
 # Menu entries for Quillane and for Corvelle ("Open with" on a saved PDF report).
 tools/desktop.sh
 exec tools/start.sh "$@"

@@ -15,6 +15,8 @@ packages=(
   qt6-translations-l10n libcups2-dev libqpdf-dev fontconfig desktop-file-utils
   # The Japanese font lacks a few Han characters of the interface texts ("性别"); this one has them.
   fonts-wqy-microhei
+  # Two of the unzippers the report archive's Japanese names are tested with.
+  unzip libarchive-tools
 )
 
 sudo=""

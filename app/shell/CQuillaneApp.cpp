@@ -3,6 +3,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/DatabaseBackup.h"
+#include "platform/base/Leftovers.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
@@ -18,6 +19,13 @@ void GuardRegisterFiles()
 {
     ProtectDatabaseFromSaves();
 }
+
+// An earlier run that was killed may have left an unfinished archive beside
+// its target or a restore's folder in the temporary folder.
+void TidyAfterKilledRuns()
+{
+    base::TidyAfterEarlierRuns(base::LeftoverRecordFolder());
+}
 } // namespace
 
 CQuillaneApp::CQuillaneApp() = default;
@@ -31,6 +39,7 @@ bool CQuillaneApp::InitInstance()
 {
     ui::InstallJapanese(); // before the first web page: the engine takes its language then
     GuardRegisterFiles();
+    TidyAfterKilledRuns();
     ui::InitResources();
     ui::InstallFonts();
     ui::InstallMessageHandler();

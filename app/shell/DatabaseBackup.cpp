@@ -2,6 +2,7 @@
 
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/ZipArchive.h"
+#include "platform/base/Leftovers.h"
 #include "platform/base/SaveGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -18,8 +19,11 @@
 void ProtectDatabaseFromSaves()
 {
     base::ProtectFromSaves(kDatabaseFileName);
-    // While a change is under way, the journal is what puts the database right after a crash.
-    base::ProtectFromSaves(std::string(kDatabaseFileName) + "-journal");
+    // The files the database engine keeps beside it, present or not: while a
+    // change is under way they put the database right after a crash, and the
+    // engine takes (and deletes) any file of such a name for its own.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        base::ProtectFromSaves(std::string(kDatabaseFileName) + suffix);
 }
 
 bool BackupDatabaseZip(const std::string& zipPath)
@@ -101,6 +105,7 @@ std::string RestoreTempFilePath()
         const std::lock_guard<std::mutex> guard(RestoreFoldersMutex());
         RestoreFolders().insert(pattern);
     }
+    base::RecordLeftover(pattern); // a killed restore leaves it for the next start
     return (std::filesystem::path(pattern) / kRestoreFileName).string();
 }
 
@@ -114,5 +119,6 @@ void RemoveRestoreTempFile(const std::string& path)
         // Ours alone: whatever else the restore left in it goes too.
         std::filesystem::remove_all(folder, ec);
         RestoreFolders().erase(folder);
+        base::ForgetLeftover(folder);
     }
 }

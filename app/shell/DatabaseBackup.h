@@ -11,8 +11,9 @@ inline constexpr const char* kDatabaseFileName = "Data.dll";
 // The largest database a restore accepts from an archive.
 inline constexpr std::uint64_t kMaxRestoreBytes = std::uint64_t{2} << 30;
 
-// Names the database file of the current folder, and its journal, as files
-// that no save the program offers may write over (base::SaveTargetAllowed).
+// Names the database file of the current folder, and the files the database
+// engine keeps beside it (present or not), as files that no save the program
+// offers may write over (base::SaveTargetAllowed).
 void ProtectDatabaseFromSaves();
 
 // Writes a backup archive at zipPath: one entry "Data.dll", byte for byte the

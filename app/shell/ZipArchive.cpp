@@ -1,14 +1,12 @@
 #include "app/shell/ZipArchive.h"
 
+#include "platform/base/ReplacingFile.h"
 #include "platform/base/SaveGuard.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,6 +25,14 @@ constexpr std::size_t kZipPiece = 1024;   // files are read into the archive in 
 constexpr unsigned kUnzipBlock = 8192;    // and extracted in blocks of this size
 constexpr unsigned long kUtf8Names = 0x800; // general-purpose flag bit 11
 constexpr unsigned long kEncrypted = 0x1;   // general-purpose flag bit 0
+// "Made by" Unix, zip 3.0: unzippers on Unix then take the names flagged
+// UTF-8 as UTF-8, where from MS-DOS they would convert them from a DOS code
+// page. An entry made by Unix carries its mode in the high half of the
+// external attributes, which unzip restores as it stands (a zero mode would
+// leave the extracted file unreadable): a plain file, its owner's alone, as
+// the files of the data folder are.
+constexpr unsigned long kMadeByUnix = (3u << 8) | 30u;
+constexpr unsigned long kEntryMode = 0100600;
 constexpr int kMemLevel = 8;
 constexpr std::uint64_t kZip64Threshold = 0xFFFFFFFFu;
 
@@ -44,83 +49,6 @@ using ZipHandle = std::unique_ptr<void, CloseZip>;
 using UnzipHandle = std::unique_ptr<void, CloseUnzip>;
 using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
 
-// How a pending file is created: readable by its owner alone (an extracted
-// database), or as any new file the user makes (0666 less the umask).
-enum class Access { OwnerOnly, AsNewFile };
-
-// A new file with a unique name beside `target`, removed again unless
-// Commit renames it onto target. It is created exclusively and never through
-// a link that someone left under a predictable name.
-class PendingFile {
-public:
-    PendingFile(fs::path target, Access access) : target_(std::move(target))
-    {
-        if (access == Access::OwnerOnly) {
-            std::string pattern = target_.string() + ".XXXXXX";
-            fd_ = ::mkstemp(pattern.data());
-            if (fd_ >= 0)
-                path_ = pattern;
-            return;
-        }
-        // mkstemp would make it 0600; the umask decides here, as for any new file.
-        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        thread_local std::mt19937 random{std::random_device{}()};
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            std::string name = target_.string() + ".";
-            for (int i = 0; i < 6; ++i)
-                name += kLetters[pick(random)];
-            fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ >= 0)
-                path_ = name;
-            else if (errno != EEXIST)
-                break;
-        }
-    }
-    ~PendingFile()
-    {
-        CloseFd();
-        if (!committed_ && !path_.empty()) {
-            std::error_code ec;
-            fs::remove(path_, ec);
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const fs::path& path() const { return path_; }
-
-    // The open descriptor, handed over to the caller (who closes it).
-    int ReleaseFd()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void CloseFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-    bool Commit()
-    {
-        CloseFd();
-        std::error_code ec;
-        fs::rename(path_, target_, ec);
-        committed_ = !ec;
-        return committed_;
-    }
-
-private:
-    fs::path target_;
-    fs::path path_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
 // Reads the next piece of an entry's data into `piece`: the count of bytes
 // read, 0 at the end; nullopt when a read failed.
 using PieceReader = std::function<std::optional<std::size_t>(std::array<char, kZipPiece>& piece)>;
@@ -128,9 +56,11 @@ using PieceReader = std::function<std::optional<std::size_t>(std::array<char, kZ
 bool AddEntryData(zipFile zip, const std::string& name, std::uint64_t size, const PieceReader& next)
 {
     const int zip64 = size >= kZip64Threshold ? 1 : 0;
-    const zip_fileinfo info{};
+    zip_fileinfo info{};
+    info.external_fa = kEntryMode << 16;
     if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0,
-                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, zip64) != ZIP_OK)
+                                -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, kUtf8Names,
+                                zip64) != ZIP_OK)
         return false;
     std::array<char, kZipPiece> piece{};
     bool ok = true;
@@ -190,11 +120,11 @@ bool WriteZipArchive(const fs::path& zipPath, const std::vector<ZipSource>& entr
 {
     if (base::IsProtectedFile(zipPath.string()))
         return false;
-    PendingFile pending(zipPath, Access::AsNewFile);
+    base::ReplacingFile pending(zipPath.string(), base::FileAccess::Kept);
     if (!pending.ok())
         return false;
     pending.CloseFd(); // minizip opens the file by its name
-    ZipHandle zip(zipOpen64(pending.path().c_str(), APPEND_STATUS_CREATE));
+    ZipHandle zip(zipOpen64(pending.pendingPath().c_str(), APPEND_STATUS_CREATE));
     if (!zip)
         return false;
     for (const ZipSource& entry : entries) {
@@ -234,13 +164,14 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
         }
     } current{unz.get()};
 
-    PendingFile pending(target, Access::OwnerOnly);
+    base::ReplacingFile pending(target.string(), base::FileAccess::OwnerOnly);
     if (!pending.ok())
         return false;
-    const int fd = pending.ReleaseFd();
-    FileHandle out(::fdopen(fd, "wb"));
+    const int fd = ::dup(pending.fd());
+    FileHandle out(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
     if (!out) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
 

@@ -7,8 +7,9 @@
 #include <vector>
 
 // Zip archives of the data folder. Every entry is deflated at level 9 with no
-// extra field, comment or password and an all-zero file-info record; entry
-// names are stored as UTF-8 (general-purpose flag bit 11).
+// extra field, comment or password, made by Unix with the mode of a private
+// file (0600) and otherwise an all-zero file-info record; entry names are
+// stored as UTF-8 (general-purpose flag bit 11).
 
 // One entry to write: its name in the archive and the file that fills it.
 // When `read` is set, it fills the entry instead of `file`: `size` bytes in
@@ -23,9 +24,11 @@ struct ZipSource {
 // Writes the entries, in order, into a new archive at zipPath. The archive is
 // built under a temporary name beside zipPath and renamed into place only when
 // every step succeeded: on failure nothing is left behind and a file already
-// at zipPath is untouched. The archive gets the permissions of any new file
-// (0666 less the umask). A target the program protects (its database, see
-// base::ProtectFromSaves) is refused.
+// at zipPath is untouched. A link at zipPath is followed and the file it
+// points to replaced. An archive written over a file keeps that file's mode;
+// a new one gets the permissions of any new file (0666 less the umask). A
+// target the program protects (its database, see base::ProtectFromSaves) is
+// refused.
 bool WriteZipArchive(const std::filesystem::path& zipPath, const std::vector<ZipSource>& entries);
 
 // Extracts the archive's first entry into target, provided that entry is named

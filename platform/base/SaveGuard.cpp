@@ -2,6 +2,7 @@
 
 #include "app/res/StringTable.h"
 #include "platform/base/Messages.h"
+#include "platform/base/ReplacingFile.h"
 
 #include <sys/stat.h>
 
@@ -53,10 +54,18 @@ bool IsSameFile(const std::string& a, const std::string& b)
 
 bool IsProtectedFile(const std::string& target)
 {
+    if (target.empty())
+        return false;
+    // A name not taken yet is protected too: the database engine takes a
+    // file of its journal's name for its own, whoever wrote it.
+    const std::filesystem::path resolved(ResolveSaveTarget(target));
+    const std::filesystem::path folder = resolved.has_parent_path() ? resolved.parent_path() : ".";
     Protected& files = ProtectedFiles();
     const std::lock_guard<std::mutex> lock(files.mutex);
     for (const std::string& path : files.paths) {
-        if (IsSameFile(target, path))
+        const std::filesystem::path file(path);
+        if (IsSameFile(target, path) ||
+            (resolved.filename() == file.filename() && IsSameFile(folder.string(), file.parent_path().string())))
             return true;
     }
     return false;

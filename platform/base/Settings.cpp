@@ -1,14 +1,12 @@
 #include "platform/base/Settings.h"
 
+#include "platform/base/ReplacingFile.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,40 +123,22 @@ std::optional<std::pair<std::string, std::string>> IniLine(const std::string& ke
     return std::nullopt;
 }
 
-// Replaces the file by these lines in one step, keeping its permissions; a
-// new file is its owner's alone, since it may come to hold the password.
+// Replaces the file by these lines in one step, keeping its permissions (and
+// a link to it a link); a new file is its owner's alone, since it may come
+// to hold the password.
 bool ReplaceLines(const std::string& path, const std::vector<std::string>& lines)
 {
-    namespace fs = std::filesystem;
+    const std::filesystem::path target(ResolveSaveTarget(path));
     std::error_code ec;
-    const fs::path target(path);
     if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
-    std::string pattern = path + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
+        std::filesystem::create_directories(target.parent_path(), ec);
+    ReplacingFile file(target.string(), FileAccess::Private);
+    if (!file.ok())
         return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
     std::string text;
     for (const std::string& line : lines)
         text += line + "\n";
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        written = n > 0 || (n < 0 && errno == EINTR);
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (written)
-        fs::rename(pattern, target, ec);
-    if (!written || ec) {
-        fs::remove(pattern, ec);
-        return false;
-    }
-    return true;
+    return WriteAll(file.fd(), text) && file.Commit();
 }
 
 } // namespace
@@ -190,16 +170,18 @@ bool WriteSetting(const std::string& key, const std::string& value)
     const std::string name(TrimBlanks(std::string_view(line).substr(0, line.find('='))));
     const std::string path = SettingsPath();
     std::vector<std::string> lines = ReadLines(path);
+    // Lines written keep the file's line ends: CR LF in a file written so.
+    const std::string end = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r' ? "\r" : "";
     const Place place = Locate(lines, group, name);
     if (place.key) {
-        lines[*place.key] = line;
+        lines[*place.key] = line + end;
     } else if (place.sectionEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, line);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, line + end);
     } else {
         if (!lines.empty() && !TrimBlanks(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + group + "]");
-        lines.push_back(line);
+            lines.push_back(end);
+        lines.push_back("[" + group + "]" + end);
+        lines.push_back(line + end);
     }
     return ReplaceLines(path, lines);
 }

@@ -3,6 +3,7 @@
 #include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
+#include "platform/base/ReplacingFile.h"
 #include "platform/base/SaveGuard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/web/PageOverlay.h"
@@ -32,9 +33,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace web {
 namespace {
@@ -89,20 +88,31 @@ bool ReplaceFile(const QString& from, const QString& to)
     return in.error() == QFileDevice::NoError && out.flush() && out.commit();
 }
 
+// Puts the folder `from` of a save in place as `to`, merged into a folder of
+// that name (files of the same name replaced, as the engine itself would). A
+// folder made here gets the mode of any new folder: the engine makes its own
+// for its owner alone, while the page beside it is an ordinary new file.
+bool PlaceFolder(const QString& from, const QString& to)
+{
+    if (!QFileInfo(to).isDir() && !QDir().mkdir(to))
+        return false;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (!(entry.isDir() ? PlaceFolder(entry.filePath(), target) : ReplaceFile(entry.filePath(), target)))
+            return false;
+    }
+    return true;
+}
+
 // Moves what the engine saved as `name` in `staging` into the folder of
-// `path`: first its folder of pictures, merged into any folder of that name
-// (files of the same name replaced, as the engine itself would), then the
-// page over any file at `path`.
+// `path`: first its folder of pictures, then the page over any file at `path`.
 bool PlaceSaved(const QString& staging, const QString& name, const QString& path)
 {
-    namespace fs = std::filesystem;
-    auto native = [](const QString& s) { return fs::path(QFile::encodeName(s).toStdString()); };
-    const fs::path folder = native(QFileInfo(path).absolutePath());
-    std::error_code ec;
+    const QString folder = QFileInfo(path).absolutePath();
     for (const QString& entry : QDir(staging).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        fs::copy(native(staging + QLatin1Char('/') + entry), folder / native(entry),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (ec)
+        if (!PlaceFolder(staging + QLatin1Char('/') + entry, folder + QLatin1Char('/') + entry))
             return false;
     }
     return ReplaceFile(staging + QLatin1Char('/') + name, path);
@@ -350,8 +360,11 @@ bool Browser::printRendered(const QByteArray& pdf, const QPrinter& printer) cons
     return printed && DeliverPdf(*printed, printer);
 }
 
-bool Browser::saveTo(const QString& path, SaveKind kind, int timeoutMs)
+bool Browser::saveTo(const QString& chosen, SaveKind kind, int timeoutMs)
 {
+    // A link is saved through: the page, under the name of the file the link
+    // points to, and its pictures' folder go where that file is.
+    const QString path = QFile::decodeName(base::ResolveSaveTarget(QFile::encodeName(chosen).toStdString()).c_str());
     waitForLoad(timeoutMs);
     // A save that timed out before the engine asked for it is waited for no
     // longer: a request arriving now belongs to this save.

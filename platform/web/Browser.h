@@ -68,7 +68,8 @@ public:
     // printer's file or through the print server to the printer. False when
     // nothing was printed.
     bool printTo(QPrinter& printer, int timeoutMs = kWaitMs);
-    // False when the engine did not write the file.
+    // False when the engine did not write the file. A link at `path` is
+    // saved through: the page replaces the file it points to.
     bool saveTo(const QString& path, SaveKind kind, int timeoutMs = kWaitMs);
     // The document laid out as PDF pages for `layout`; nullopt on failure.
     std::optional<QByteArray> renderPdf(const QPageLayout& layout, int timeoutMs = kWaitMs);

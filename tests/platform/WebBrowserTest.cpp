@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QDialog>
@@ -375,6 +377,47 @@ TEST(WebBrowser, AHiddenBrowserSavesThePageWithOrWithoutItsImages)
 
     // A folder that cannot exist (a file stands in its place) is a failure, not a hang.
     EXPECT_FALSE(hidden.Browser().saveTo(folder.path(QStringLiteral("pic.png/x.htm")), web::SaveKind::PageOnly, 5000));
+}
+
+// The saved page and its pictures' folder are the user's ordinary files:
+// new ones get the modes of any new file and folder, a page saved over a
+// private one stays private, and a page saved onto a link goes, with its
+// folder, where the link points.
+TEST(WebBrowser, ASavedPageGetsTheModesOfNewFilesAndIsSavedThroughALink)
+{
+    WebFolder folder;
+    const QString file = WriteTwoPages(folder);
+    CExplorer hidden(nullptr, true);
+    hidden.NavigateFile(file);
+    ASSERT_TRUE(hidden.Browser().waitForLoad());
+    const QDir root(folder.path(QString()));
+    root.mkdir(QStringLiteral("out"));
+    root.mkdir(QStringLiteral("elsewhere"));
+    const mode_t previous = ::umask(022);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << qPrintable(path);
+        return st.st_mode & 07777;
+    };
+
+    ASSERT_TRUE(hidden.Browser().saveTo(folder.path(QStringLiteral("out/報告.htm")), web::SaveKind::WithImages));
+    EXPECT_EQ(mode(folder.path(QStringLiteral("out/報告.htm"))), 0644u);
+    EXPECT_EQ(mode(folder.path(QStringLiteral("out/報告_files"))), 0755u);
+    EXPECT_EQ(mode(folder.path(QStringLiteral("out/報告_files/pic.png"))), 0644u);
+
+    QFile::setPermissions(folder.path(QStringLiteral("out/報告.htm")), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(hidden.Browser().saveTo(folder.path(QStringLiteral("out/報告.htm")), web::SaveKind::WithImages));
+    EXPECT_EQ(mode(folder.path(QStringLiteral("out/報告.htm"))), 0600u);
+
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("elsewhere/report.htm")),
+                            folder.path(QStringLiteral("out/latest.htm"))));
+    ASSERT_TRUE(hidden.Browser().saveTo(folder.path(QStringLiteral("out/latest.htm")), web::SaveKind::WithImages));
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("out/latest.htm"))).isSymLink());
+    EXPECT_TRUE(ReadText(folder.path(QStringLiteral("elsewhere/report.htm")))
+                    .contains(QStringLiteral("report_files/pic.png")));
+    EXPECT_TRUE(QFileInfo(folder.path(QStringLiteral("elsewhere/report_files/pic.png"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("out/latest_files"))));
+    ::umask(previous);
 }
 
 TEST(WebBrowser, ASavedPageKeepsItsBackgroundPicture)

@@ -2,7 +2,9 @@
 #include "app/shell/RestoreMerge.h"
 #include "app/shell/ZipArchive.h"
 #include "platform/base/SaveGuard.h"
+#include "platform/base/Leftovers.h"
 #include "platform/db/Connection.h"
+#include "tests/base/ChildRun.h"
 #include "tests/platform/LockProbe.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/ZipTestSupport.h"
@@ -11,6 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -156,7 +161,9 @@ TEST_F(BackupFolder, ArchiveIsNotSavedWhenAReadFailsPartWay)
     EXPECT_EQ(ReadZip("Backup.zip").at(0).data, database);
 }
 
-// No save writes over the database, however the target names it.
+// No save writes over the database or the files the database engine keeps
+// beside it (which it would take for its own and delete), present or not,
+// however the target names them.
 TEST_F(BackupFolder, NoArchiveIsWrittenOverTheDatabase)
 {
     ProtectDatabaseFromSaves();
@@ -164,6 +171,9 @@ TEST_F(BackupFolder, NoArchiveIsWrittenOverTheDatabase)
     fs::create_symlink("Data.dll", "link.zip");
     fs::create_hard_link("Data.dll", "hard.zip");
     fs::create_directory("sub");
+    fs::create_directory_symlink(Path(), "sub/data-link");
+    fs::create_symlink("Data.dll-wal", "wal.zip");
+    fs::create_symlink("../Data.dll-shm", "sub/shm.zip");
     const std::string targets[] = {
         "Data.dll",
         (Path() / "Data.dll").string(),
@@ -171,6 +181,14 @@ TEST_F(BackupFolder, NoArchiveIsWrittenOverTheDatabase)
         "../" + Path().filename().string() + "/Data.dll",
         "link.zip",
         "hard.zip",
+        "Data.dll-journal",
+        "Data.dll-wal",
+        "Data.dll-shm",
+        (Path() / "Data.dll-wal").string(),
+        "sub/data-link/Data.dll-shm",
+        "sub/data-link/Data.dll-journal",
+        "wal.zip",
+        "sub/shm.zip",
     };
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
@@ -184,9 +202,10 @@ TEST_F(BackupFolder, NoArchiveIsWrittenOverTheDatabase)
         EXPECT_TRUE(ReadBytes("Data.dll") == database) << "the database was written over";
     }
     EXPECT_TRUE(fs::is_symlink("link.zip"));
+    EXPECT_TRUE(fs::is_symlink("wal.zip"));
     // Other files, and names not yet taken, stay open to saves.
     WriteBytes("other.zip", "x");
-    for (const char* target : {"other.zip", "new.zip", "Data.dll.zip"}) {
+    for (const char* target : {"other.zip", "new.zip", "Data.dll.zip", "Data.dll-wal.zip", "sub/Data.dll-wal"}) {
         SCOPED_TRACE(target);
         EXPECT_TRUE(base::SaveTargetAllowed(target));
         EXPECT_TRUE(BackupDatabaseZip(target));
@@ -217,6 +236,115 @@ TEST_F(BackupFolder, ArchivesGetTheModesOfANewFile)
         EXPECT_EQ(mode("restored.tmp"), 0600u);
     }
     ::umask(previous);
+}
+
+::mode_t ModeOf(const fs::path& file)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 07777;
+}
+
+// An archive written over one the user keeps private stays as private.
+TEST_F(BackupFolder, AnArchiveWrittenOverAFileKeepsItsMode)
+{
+    const ::mode_t previous = ::umask(022);
+    for (const ::mode_t mode : {::mode_t{0600}, ::mode_t{0640}, ::mode_t{0604}}) {
+        SCOPED_TRACE(mode);
+        for (const char* zip : {"Backup.zip", "Reports.zip"}) {
+            WriteBytes(zip, "an earlier archive");
+            fs::permissions(zip, static_cast<fs::perms>(mode));
+        }
+        ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+        ASSERT_TRUE(ArchiveReportsZip("Reports.zip"));
+        EXPECT_EQ(ModeOf("Backup.zip"), mode);
+        EXPECT_EQ(ModeOf("Reports.zip"), mode);
+        EXPECT_EQ(ReadZip("Backup.zip").at(0).data, ReadBytes("Data.dll"));
+    }
+    ::umask(previous);
+}
+
+// A link chosen as the archive (say "latest.zip" on another disk's archive)
+// is saved through: the file it points to is replaced in one step, beside
+// itself, and the link stays.
+TEST_F(BackupFolder, AnArchiveSavedOntoALinkReplacesTheFileItPointsTo)
+{
+    fs::create_directory("elsewhere");
+    fs::create_directories("Reports");
+    WriteBytes("Reports/a.htm", "page");
+    const struct {
+        const char* link;
+        fs::path pointsTo;
+        const char* file; // what the link reaches, inside "elsewhere"
+    } cases[] = {
+        {"latest.zip", Path() / "elsewhere/archive.zip", "archive.zip"},
+        {"relative.zip", "elsewhere/relative-target.zip", "relative-target.zip"},
+        {"chain.zip", "latest.zip", "archive.zip"},
+        {"dangling.zip", "elsewhere/new.zip", "new.zip"},
+    };
+    for (const auto& c : cases)
+        fs::create_symlink(c.pointsTo, c.link);
+    WriteBytes("elsewhere/archive.zip", "earlier");
+    WriteBytes("elsewhere/relative-target.zip", "earlier");
+    fs::permissions("elsewhere/archive.zip", fs::perms::owner_read | fs::perms::owner_write);
+    const std::set<std::string> here = Names(Path());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path file = fs::path("elsewhere") / c.file;
+        ASSERT_TRUE(BackupDatabaseZip(c.link));
+        EXPECT_EQ(ReadZip(file).at(0).data, ReadBytes("Data.dll"));
+        ASSERT_TRUE(ArchiveReportsZip(c.link));
+        EXPECT_EQ(ReadZip(file).at(0).name, "a.htm");
+        EXPECT_EQ(fs::read_symlink(c.link), c.pointsTo);
+    }
+    EXPECT_EQ(ModeOf("elsewhere/archive.zip"), 0600u);
+    EXPECT_EQ(Names(Path()), here);
+    EXPECT_EQ(Names("elsewhere"), (std::set<std::string>{"archive.zip", "new.zip", "relative-target.zip"}));
+}
+
+// Debian's unzip takes the names of entries made by MS-DOS from a DOS code
+// page even when they are flagged UTF-8; every common reader must show the
+// Japanese names.
+TEST_F(BackupFolder, EveryUnzipperReadsTheJapaneseNamesOfAReportArchive)
+{
+    fs::remove_all("Reports");
+    fs::create_directory("Reports");
+    const std::vector<std::string> names = {"00-総合レポート.htm", "01-心臓・脳血管.htm"};
+    for (const std::string& name : names)
+        WriteBytes(fs::path("Reports") / name, "page");
+    ASSERT_TRUE(ArchiveReportsZip("レポート.zip"));
+    const std::string zip = (Path() / "レポート.zip").string();
+    const std::string readers[] = {
+        "unzip -l '" + zip + "'",
+        "bsdtar -tf '" + zip + "'",
+        "python3 -c 'import sys, zipfile; print(\"\\n\".join(zipfile.ZipFile(sys.argv[1]).namelist()))' '" + zip + "'",
+    };
+    for (const std::string& reader : readers) {
+        SCOPED_TRACE(reader);
+        std::string listed;
+        FILE* out = ::popen(("LC_ALL=C.UTF-8 " + reader + " 2>&1").c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        for (char buffer[4096]; std::fgets(buffer, sizeof buffer, out);)
+            listed += buffer;
+        EXPECT_EQ(::pclose(out), 0) << listed;
+        for (const std::string& name : names)
+            EXPECT_NE(listed.find(name), std::string::npos) << name << " in\n" << listed;
+    }
+    // unzip gives each file the mode an entry records: a private plain file,
+    // not none at all (which no one but root could read).
+    FILE* out = ::popen(("LC_ALL=C.UTF-8 unzip -Z '" + zip + "'").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    int entries = 0;
+    for (char buffer[4096]; std::fgets(buffer, sizeof buffer, out);) {
+        const std::string line = buffer;
+        if (line.find(".htm") == std::string::npos)
+            continue;
+        ++entries;
+        EXPECT_EQ(line.substr(0, 10), "-rw-------") << line;
+    }
+    ::pclose(out);
+    EXPECT_EQ(entries, 2);
 }
 
 TEST_F(BackupFolder, ReportArchiveHoldsTheFilesOfReportsUnderUtf8Names)
@@ -309,6 +437,47 @@ TEST_F(BackupFolder, EachRestoreExtractsIntoAPrivateFolderThatGoesWithTheFile)
     RemoveRestoreTempFile((Path() / "other.tmp").string());
     EXPECT_FALSE(fs::exists("other.tmp"));
     EXPECT_TRUE(fs::exists("Data.dll"));
+}
+
+// A backup killed while it writes leaves its unfinished archive beside the
+// target, a restore killed after the extraction its folder in the temporary
+// folder: the next start removes both, and only them.
+TEST_F(BackupFolder, WhatAKilledBackupOrRestoreLeftGoesAtTheNextStart)
+{
+    const fs::path records = Path() / "runs";
+    fs::create_directory(records);
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string backup = ReadBytes("Backup.zip");
+    const std::set<std::string> before = Names(Path());
+
+    // The restore is still at work while the backup starts (a start tidies
+    // after the runs that ended before it).
+    ChildRun killedRestore([&] {
+        base::TidyAfterEarlierRuns(records.string());
+        const std::string temp = RestoreTempFilePath();
+        return RestoreDatabaseZip("Backup.zip", temp) ? temp : std::string();
+    });
+    ChildRun killedBackup([&] {
+        base::TidyAfterEarlierRuns(records.string());
+        ZipSource source{"Data.dll", {}};
+        source.size = 1 << 20;
+        source.read = [](std::uint64_t offset, char* buffer, std::size_t size) {
+            if (offset > 0)
+                ::raise(SIGKILL); // after the first piece went in
+            std::fill_n(buffer, size, 'x');
+            return true;
+        };
+        WriteZipArchive("Backup.zip", {source});
+        return std::string();
+    });
+    killedRestore.Kill();
+    ASSERT_TRUE(fs::is_regular_file(killedRestore.result()));
+    ASSERT_EQ(Names(Path()).size(), before.size() + 1) << "the unfinished archive";
+
+    base::TidyAfterEarlierRuns(records.string()); // the next start
+    EXPECT_FALSE(fs::exists(fs::path(killedRestore.result()).parent_path()));
+    EXPECT_EQ(Names(Path()), before);
+    EXPECT_EQ(ReadBytes("Backup.zip"), backup);
 }
 
 TEST_F(BackupFolder, RestoreRefusesAWrongOrDamagedArchiveAndWritesNothing)
