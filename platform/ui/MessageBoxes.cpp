@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QThread>
 
@@ -81,32 +82,56 @@ void KeepCaptionWhole(QMessageBox& box)
                   grid->columnCount());
 }
 
+// The window a box belongs to: the dialog that holds the input (the top
+// modal one, whichever window has the focus), else the active window, else
+// the program's own visible main window. A box with an owner is kept above it
+// by the window manager; one without can open behind a modal dialog, which
+// then takes no input until the hidden box is answered.
+QWidget* OwnerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowType() == Qt::Window)
+            return top;
+    }
+    return nullptr;
+}
+
 int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigned flags)
 {
+    // Closed without a button: what Esc means for these buttons.
+    const int escape = (flags & 0xF) == base::MbOk ? base::IdOk : base::IdCancel;
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(IconFor(flags), QString::fromStdString(caption), shown, ButtonsFor(flags), QApplication::activeWindow());
+    // On the heap: an owner closed and deleted while the box is open takes the box with it.
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconFor(flags), QString::fromStdString(caption), shown, ButtonsFor(flags), OwnerWindow());
     // Texts such as "<<%s>>" are never mark-up; they can be selected and copied.
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    KeepCaptionWhole(box);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeepCaptionWhole(*box);
     const QIcon icon = LoadIcon(106);
     if (!icon.isNull())
-        box.setWindowIcon(icon);
+        box->setWindowIcon(icon);
     for (const ButtonText& b : kButtons) {
-        if (QAbstractButton* button = box.button(b.button)) {
+        if (QAbstractButton* button = box->button(b.button)) {
             button->setText(QString::fromUtf8(b.text));
             button->setIcon(QIcon()); // plain buttons, as message boxes have
         }
     }
-    box.exec();
-    const auto pressed = box.standardButton(box.clickedButton());
+    box->exec();
+    if (!box)
+        return escape;
+    const auto pressed = box->standardButton(box->clickedButton());
+    delete box;
     for (const ButtonText& b : kButtons) {
         if (b.button == pressed)
             return b.result;
     }
-    // Closed without a button: what Esc means for these buttons.
-    return (flags & 0xF) == base::MbOk ? base::IdOk : base::IdCancel;
+    return escape;
 }
 
 int ShowAnywhere(const std::string& text, const std::string& caption, unsigned flags)
