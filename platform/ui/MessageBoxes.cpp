@@ -1,23 +1,17 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "app/res/StringTable.h"
+#include "platform/ui/CaptionWidth.h"
 #include "platform/ui/Resources.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSpacerItem>
 #include <QThread>
 
 namespace ui {
 namespace {
-
-// What a title bar takes beside its caption: the window's icon, three
-// buttons and the margins between them.
-constexpr int kTitleBarDecoration = 160;
 
 struct ButtonText {
     QMessageBox::StandardButton button;
@@ -67,19 +61,6 @@ QMessageBox::Icon IconFor(unsigned flags)
     default:
         return QMessageBox::NoIcon;
     }
-}
-
-// A box is made at least as wide as its title bar needs to show the whole
-// caption beside the window's icon and buttons ("ヒント" over a short text).
-void KeepCaptionWhole(QMessageBox& box)
-{
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
-        return;
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarDecoration;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
 }
 
 // The window a box belongs to: the dialog that holds the input (the top
