@@ -38,6 +38,7 @@ void Probe()
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, poll, [] {
         static int step = 0;
+        static int waited = 0;
         if (step == 0 && MainFrame()) {
             step = 1;
             QTimer::singleShot(0, QCoreApplication::instance(),
@@ -47,6 +48,9 @@ void Probe()
                 Say(QStringLiteral("box: ") + box->text());
                 step = 2;
                 box->buttons().constFirst()->click();
+            } else if (++waited == 200) { // 10 s: nothing was shown
+                Say(QStringLiteral("box: none"));
+                step = 2;
             }
         } else if (step == 2 && !QApplication::activeModalWidget()) {
             step = 3;

@@ -1,6 +1,6 @@
-// The real program, started as the desktop starts it, survives an exception a
-// handler lets through: it shows the message and goes on. GuardProbe, loaded
-// into it, throws from a handler and answers the box.
+// The built program survives an exception a handler lets through: it shows
+// the message and goes on. GuardProbe, loaded into it, throws from a handler
+// and answers the box.
 #include "app/res/StringTable.h"
 #include "tests/shell/DataFolder.h"
 
@@ -21,7 +21,11 @@ TEST(GuardedStart, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn)
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
     program.start(QStringLiteral(QUILLANE_BINARY), QStringList{});
-    ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end";
+    if (!program.waitForFinished(90000)) {
+        program.kill();
+        program.waitForFinished();
+        FAIL() << "the program did not end: " << program.readAllStandardOutput().toStdString();
+    }
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     const QString err = QString::fromUtf8(program.readAllStandardError());
 
