@@ -109,6 +109,7 @@ CChildReport::CChildReport(QWidget* parent)
     }
 
     ui::SetControlId(&m_browser, 1127);
+    connect(&m_browser, &CExplorer::LocationChanged, this, &CChildReport::OnLocationChanged);
 
     // The buttons' bold 18-pixel font, made from the summary button's.
     m_font = ui::FontWithHeight(m_btnSummary->font(), 18, 700);
@@ -170,10 +171,34 @@ int CChildReport::LoadReports(int measId)
 void CChildReport::OnTvnSelchangedTree()
 {
     const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || m_following)
         return;
     const int number = selected.constFirst()->data(0, kItemDataRole).toInt();
     Navigate(ResultPagePath(base::FormatPadded(number, 2)));
+}
+
+void CChildReport::OnLocationChanged(const QUrl& url)
+{
+    const QUrl page = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+    QTreeWidgetItem* shown = nullptr;
+    for (int i = 0; i < m_tree->topLevelItemCount() && !shown; ++i) {
+        QTreeWidgetItem* item = m_tree->topLevelItem(i);
+        const int number = item->data(0, kItemDataRole).toInt();
+        if (PageUrl(ResultPagePath(base::FormatPadded(number, 2))) == page)
+            shown = item;
+    }
+    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+    if (shown ? selected == QList<QTreeWidgetItem*>{shown} : selected.isEmpty())
+        return;
+    // Selecting would navigate again and cut the way forward off.
+    m_following = true;
+    if (shown) {
+        m_tree->setCurrentItem(shown);
+    } else {
+        m_tree->clearSelection();
+        m_tree->setCurrentItem(nullptr);
+    }
+    m_following = false;
 }
 
 void CChildReport::OnBnClickedSummary()

@@ -42,6 +42,9 @@ public:
     static QUrl PageUrl(const std::string& relativePath);
 
     void OnTvnSelchangedTree();
+    // Highlights the report whose page the browser shows now, or none; the
+    // browser's own back and forward change the page without the list.
+    void OnLocationChanged(const QUrl& url);
     void OnBnClickedSummary();
     void OnBnClickedFullPage();
     void OnBnClickedSaveHtml();
@@ -66,4 +69,5 @@ protected:
 
 private:
     QPushButton* m_buttons[5] = {}; // 1119, 1120, 1121, 1122, 1124
+    bool m_following = false;        // the list follows the page: no navigation of its own
 };

@@ -11,6 +11,7 @@ CExplorer::CExplorer(QWidget* parent, bool hidden)
     , m_browser(new web::Browser(this))
 {
     connect(m_browser, &web::Browser::loadFinished, this, &CExplorer::NavigateComplete);
+    connect(m_browser->page(), &QWebEnginePage::urlChanged, this, &CExplorer::LocationChanged);
     if (hidden) {
         setAttribute(Qt::WA_DontShowOnScreen);
         QWidget::setVisible(false);

@@ -46,6 +46,9 @@ public:
 signals:
     // A navigation ended; false when it failed and the page is blank.
     void NavigateComplete(bool ok);
+    // The document shown has another address, whatever took it there (a
+    // navigation, a link, back or forward in the menu).
+    void LocationChanged(const QUrl& url);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

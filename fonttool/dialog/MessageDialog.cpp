@@ -1,6 +1,7 @@
 #include "fonttool/dialog/MessageDialog.h"
 
 #include "fonttool/DialogProtocol.h"
+#include "platform/ui/CaptionWidth.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,6 +24,8 @@ MessageDialog::MessageDialog(const MessageRequest& request) : sound_(request.sou
         setDefaultButton(QMessageBox::Ok);
         setEscapeButton(QMessageBox::Ok);
     }
+    // The caption is long and the texts short: a box sized to its text cuts the title.
+    ui::KeepCaptionWhole(*this);
 }
 
 int MessageDialog::Ask()

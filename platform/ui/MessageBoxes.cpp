@@ -1,22 +1,17 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "app/res/StringTable.h"
+#include "platform/ui/CaptionWidth.h"
 #include "platform/ui/Resources.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QMessageBox>
-#include <QSpacerItem>
+#include <QPointer>
 #include <QThread>
 
 namespace ui {
 namespace {
-
-// What a title bar takes beside its caption: the window's icon, three
-// buttons and the margins between them.
-constexpr int kTitleBarDecoration = 160;
 
 struct ButtonText {
     QMessageBox::StandardButton button;
@@ -68,45 +63,56 @@ QMessageBox::Icon IconFor(unsigned flags)
     }
 }
 
-// A box is made at least as wide as its title bar needs to show the whole
-// caption beside the window's icon and buttons ("ヒント" over a short text).
-void KeepCaptionWhole(QMessageBox& box)
+// The window a box belongs to: the dialog that holds the input (the top
+// modal one, whichever window has the focus), else the active window, else
+// the program's own visible main window. A box with an owner is kept above it
+// by the window manager; one without can open behind a modal dialog, which
+// then takes no input until the hidden box is answered.
+QWidget* OwnerWindow()
 {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
-        return;
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarDecoration;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowType() == Qt::Window)
+            return top;
+    }
+    return nullptr;
 }
 
 int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigned flags)
 {
+    // Closed without a button: what Esc means for these buttons.
+    const int escape = (flags & 0xF) == base::MbOk ? base::IdOk : base::IdCancel;
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(IconFor(flags), QString::fromStdString(caption), shown, ButtonsFor(flags), QApplication::activeWindow());
+    // On the heap: an owner closed and deleted while the box is open takes the box with it.
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconFor(flags), QString::fromStdString(caption), shown, ButtonsFor(flags), OwnerWindow());
     // Texts such as "<<%s>>" are never mark-up; they can be selected and copied.
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    KeepCaptionWhole(box);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    KeepCaptionWhole(*box);
     const QIcon icon = LoadIcon(106);
     if (!icon.isNull())
-        box.setWindowIcon(icon);
+        box->setWindowIcon(icon);
     for (const ButtonText& b : kButtons) {
-        if (QAbstractButton* button = box.button(b.button)) {
+        if (QAbstractButton* button = box->button(b.button)) {
             button->setText(QString::fromUtf8(b.text));
             button->setIcon(QIcon()); // plain buttons, as message boxes have
         }
     }
-    box.exec();
-    const auto pressed = box.standardButton(box.clickedButton());
+    box->exec();
+    if (!box)
+        return escape;
+    const auto pressed = box->standardButton(box->clickedButton());
+    delete box;
     for (const ButtonText& b : kButtons) {
         if (b.button == pressed)
             return b.result;
     }
-    // Closed without a button: what Esc means for these buttons.
-    return (flags & 0xF) == base::MbOk ? base::IdOk : base::IdCancel;
+    return escape;
 }
 
 int ShowAnywhere(const std::string& text, const std::string& caption, unsigned flags)

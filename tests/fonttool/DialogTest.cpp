@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QProcess>
 #include <QTest>
@@ -107,6 +109,33 @@ TEST(CorvelleDialog, ShowsTheMessageAndExitsWithThePressedButton)
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::Retry));
         EXPECT_EQ(AskAndAnswer(box, answer.act), answer.code) << answer.what;
+    }
+}
+
+TEST(CorvelleDialog, TheBoxIsWideEnoughForItsWholeCaption)
+{
+    // Both captions over the shortest texts: the title bar holds the caption
+    // beside the window's icon and buttons.
+    TestApp();
+    const struct {
+        const char* caption;
+        const char* text;
+    } boxes[] = {
+        {"Corvelle - PDFのフォントを差し替えます", "終了しました。"},
+        {"Corvelle - Change PDF's type1 font to CID font", "All done."},
+    };
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    for (const auto& shown : boxes) {
+        MessageRequest request;
+        request.caption = QString::fromUtf8(shown.caption);
+        request.text = QString::fromUtf8(shown.text);
+        MessageDialog box(request);
+        int width = 0;
+        AskAndAnswer(box, [&](QMessageBox& b) {
+            width = b.width();
+            b.buttons()[0]->click();
+        });
+        EXPECT_GE(width, title.horizontalAdvance(request.caption) + 120) << shown.caption;
     }
 }
 

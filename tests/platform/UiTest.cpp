@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <atomic>
 #include <thread>
@@ -31,6 +33,7 @@ struct SeenBox {
     bool onGuiThread = false;
     bool selectable = false;
     int width = 0;
+    QWindow* transientFor = nullptr; // the window the box is kept above
 };
 
 // Answers the next message box with `button` and tells what it looked like.
@@ -49,6 +52,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen)
         seen.onGuiThread = box->thread() == TestApp().thread();
         seen.selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
         seen.width = box->width();
+        seen.transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
         box->button(button)->click();
         timer->deleteLater();
     });
@@ -137,6 +141,61 @@ TEST_F(MessageHandler, AWorkerWaitsForTheAnswerGivenOnTheGuiThread)
     EXPECT_TRUE(seen.onGuiThread);
     EXPECT_EQ(seen.title, QStringLiteral("エラー")); // no caption given
     EXPECT_EQ(seen.text, QStringLiteral("エラー"));
+}
+
+TEST_F(MessageHandler, ABoxIsKeptAboveTheDialogThatHoldsTheInput)
+{
+    // The main window and over it a modal editor made without a parent, as
+    // the program's editors are; the focus has gone to another program, so
+    // none of ours is the active window.
+    QWidget main;
+    main.show();
+    QDialog editor;
+    editor.setModal(true);
+    editor.show();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+
+    // From the GUI thread and from a worker alike, the box belongs to the editor.
+    for (const bool fromWorker : {false, true}) {
+        SeenBox seen;
+        AnswerNextBox(QMessageBox::Ok, seen);
+        if (fromWorker) {
+            QEventLoop loop;
+            std::thread worker([&] {
+                base::ShowMessage("生年月日がエラー(1歳未満は受験不可)!");
+                QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+            });
+            loop.exec();
+            worker.join();
+        } else {
+            base::ShowMessage("生年月日がエラー(1歳未満は受験不可)!");
+        }
+        EXPECT_EQ(seen.transientFor, editor.windowHandle()) << (fromWorker ? "worker" : "GUI thread");
+    }
+
+    // With no dialog open it belongs to the main window.
+    editor.hide();
+    QApplication::setActiveWindow(nullptr);
+    SeenBox seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    base::ShowMessage("完了!");
+    EXPECT_EQ(seen.transientFor, main.windowHandle());
+
+    // An owner deleted while its box is open takes the box along: the
+    // question counts as cancelled.
+    auto* waitBox = new QDialog;
+    waitBox->setModal(true);
+    waitBox->show();
+    QTimer::singleShot(50, waitBox, [waitBox] { delete waitBox; });
+    QTimer leftBehind; // a box that outlived its owner is answered, not waited for
+    leftBehind.setSingleShot(true);
+    QObject::connect(&leftBehind, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Retry)->click();
+    });
+    leftBehind.start(2000);
+    EXPECT_EQ(base::ShowMessage("再試行しますか?", "", base::MbRetryCancel), base::IdCancel);
 }
 
 TEST(LinedTree, LinesAndBoxesJoinTheItemsAndLongTextsScrollSideways)

@@ -10,12 +10,14 @@
 #include "tests/shell/ZipTestSupport.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -114,6 +116,53 @@ TEST_F(ReportPage, ListsTheShownReportsAndNavigatesToTheirFiles)
     EXPECT_EQ(opened.toString(), PageAddress("Temp/Result99.htm"));
 
     EXPECT_TRUE(BackGoesToTheListPage(Button(page, CChildReport::kBackId)));
+    EXPECT_TRUE(PagesFolder::Messages().empty());
+}
+
+TEST_F(ReportPage, BackAndForwardInTheBrowsersMenuKeepTheListInStep)
+{
+    ASSERT_EQ(page.LoadReports(folder.Measure()), 1);
+    auto showsNow = [&](const char* file) {
+        return WaitUntil([&] { return Shown(page) == PageAddress(file) && !page.m_browser.Browser().isLoading(); });
+    };
+    ASSERT_TRUE(showsNow("Temp/Result01.htm"));
+    page.m_tree->setCurrentItem(ItemOfReport(page, 7));
+    ASSERT_TRUE(showsNow("Temp/Result07.htm"));
+    Button(page, CChildReport::kSummaryId)->click();
+    ASSERT_TRUE(showsNow("Temp/ResultAll.htm"));
+
+    auto menuEntry = [&](const QString& text) {
+        std::unique_ptr<QMenu> menu(page.m_browser.CreateContextMenu());
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text && action->isEnabled())
+                action->trigger();
+        }
+    };
+    const QString back = QStringLiteral("戻る(&B)");
+    const QString forward = QStringLiteral("進む(&O)");
+    // Each step: the page it shows and the report the list then highlights (0: none).
+    const struct {
+        QString entry;
+        const char* file;
+        int highlighted;
+    } steps[] = {
+        {back, "Temp/Result07.htm", 7},  {back, "Temp/Result01.htm", 1},   {forward, "Temp/Result07.htm", 7},
+        {forward, "Temp/ResultAll.htm", 0}, {back, "Temp/Result07.htm", 7},
+    };
+    for (const auto& step : steps) {
+        menuEntry(step.entry);
+        ASSERT_TRUE(showsNow(step.file)) << step.file << " shows " << Shown(page).toStdString();
+        const QList<QTreeWidgetItem*> selected = page.m_tree->selectedItems();
+        if (step.highlighted == 0) {
+            EXPECT_TRUE(selected.isEmpty()) << step.file;
+        } else {
+            EXPECT_EQ(selected.value(0), ItemOfReport(page, step.highlighted)) << step.file;
+            EXPECT_EQ(page.m_tree->currentItem(), ItemOfReport(page, step.highlighted)) << step.file;
+        }
+    }
+    // Following the page never navigated again: the way forward is still there.
+    menuEntry(forward);
+    EXPECT_TRUE(showsNow("Temp/ResultAll.htm"));
     EXPECT_TRUE(PagesFolder::Messages().empty());
 }
 
