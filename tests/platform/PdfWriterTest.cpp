@@ -847,6 +847,47 @@ TEST_F(PdfWriterTest, WhatNoBoxCanHoldStillMovesOn)
     EXPECT_EQ(probe.pages[0].Find("大").size(), 1u);
 }
 
+// A row whose line no box can hold: the box refuses it once, the next box
+// takes it all the same (cut at the box's edge), and the rows below follow.
+TEST_F(PdfWriterTest, ALineNoBoxCanHoldIsForcedIntoTheNextBoxAndTheTableGoesOn)
+{
+    Open();
+    const std::string font = std::to_string(font_);
+    const std::string next = "fittextline={font=" + font + " fontsize=12}";
+    struct Case {
+        const char* name;
+        bool flow;
+    };
+    for (const Case c : {Case{"cell text", false}, Case{"text flow", true}}) {
+        SCOPED_TRACE(c.name);
+        int table = -1;
+        if (c.flow) {
+            const int big = writer_.CreateTextflow("大", "fontname=fonts/msgothic encoding=unicode fontsize=900");
+            table = writer_.AddTableCell(-1, 1, 1, "", "textflow=" + std::to_string(big));
+        } else {
+            table = writer_.AddTableCell(-1, 1, 1, "大", "fittextline={font=" + font + " fontsize=900}");
+        }
+        writer_.AddTableCell(table, 1, 2, "次", next);
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_error");
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_boxfull");
+        EXPECT_DOUBLE_EQ(writer_.InfoTable(table, "vertboxgap"), 0);
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_stop");
+        writer_.DeleteTable(table, "");
+        writer_.EndPage("");
+        writer_.BeginPage(595, 842, "");
+        writer_.SetFont(font_, 12);
+    }
+    const PdfProbe& probe = Close();
+    ASSERT_EQ(probe.pages.size(), 3u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        const auto& runs = probe.pages[p].runs;
+        ASSERT_EQ(runs.size(), 2u) << "page " << p + 1;
+        EXPECT_EQ(runs[0].text, "大");
+        EXPECT_EQ(runs[1].text, "次");
+        EXPECT_GT(runs[1].y, 800); // at the top of the third box
+    }
+}
+
 TEST_F(PdfWriterTest, TableCellsHoldFlowsAndImagesAndGrowWithThem)
 {
     QImage image(18, 18, QImage::Format_RGB32);

@@ -357,6 +357,44 @@ TEST_F(GenPdfTest, WhatNoPageCanHoldStillMovesOn)
     EXPECT_EQ(probe.pages[3].Find("大").size(), 1u);
 }
 
+// Heads held for what follows them go to the next page with it, unless they
+// are all the page holds: then they stay, and no page is left empty.
+TEST_F(GenPdfTest, HeadsLeaveAPageOnlyWhenItHoldsSomethingElse)
+{
+    struct Case {
+        const char* name;
+        bool pageUsed;
+        int band; // below heads 700 high: too tall for the rest of the page, not for a page with the heads
+        std::vector<std::vector<std::string>> pages;
+    };
+    const Case cases[] = {
+        {"a fresh page keeps its heads", false, 120, {{"見出し"}, {"本文"}}},
+        {"a used page lets them go", true, 100, {{"前"}, {"見出し", "本文"}}},
+    };
+    const int measId = Measurement();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        if (c.pageUsed) {
+            gen.EnsureSpace(writer, 0, 50);
+            writer.FitTextLine("前", 50, 842 - gen.m_dCursor, "");
+        }
+        gen.HoldBand(writer, 0, 700, [](pdf::PdfWriter& w, double y) { w.FitTextLine("見出し", 50, y, ""); });
+        gen.EnsureSpace(writer, 0, c.band);
+        writer.FitTextLine("本文", 50, 842 - gen.m_dCursor, "");
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        std::vector<std::vector<std::string>> pages;
+        for (const auto& page : probe.pages) {
+            pages.emplace_back();
+            for (const auto& run : page.runs)
+                pages.back().push_back(run.text);
+        }
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
 // An advice of `count` characters, full-width with full-width numbers that
 // count up ("文１。文２。..."), so that a line lost or repeated shows.
 std::string NumberedAdvice(std::size_t count)
@@ -808,6 +846,35 @@ TEST(ExamineeBlockTest, FieldsKeepToTheirColumns)
         const auto sex = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "性別: 男性"; });
         ASSERT_NE(sex, texts.end());
         EXPECT_NEAR(sex->x, (495 - 60) / 2.0, 0.001);
+    }
+}
+
+// A right-hand field too wide for its column is set smaller and still ends
+// at the block's right edge, in both rows.
+TEST(ExamineeBlockTest, AShrunkRightFieldStaysFlushRight)
+{
+    const std::string digits(50, '7');
+    struct Case {
+        const char* name;
+        std::size_t field;
+        std::array<std::string, 5> fields;
+    };
+    const Case cases[] = {
+        {"age beside sex", 2, {"名前: 山田", "性別: 男性", "年齢: " + digits.substr(0, 20), "体型: 標準", "測定日時: 2025/06/01"}},
+        {"date alone on the right", 4, {"名前: 山田", "性別: 男性", "年齢: 30", "体型: 標準", "測定日時: " + digits}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExamineeBlock block(c.fields, 495);
+        const auto& texts = block.Texts();
+        const auto field = std::find_if(texts.begin(), texts.end(),
+                                        [&](const auto& t) { return t.text == c.fields[c.field]; });
+        ASSERT_NE(field, texts.end());
+        EXPECT_LT(field->size, ExamineeBlock::kSize);
+        double width = 0;
+        for (char32_t ch : pdf::DecodeUtf8(field->text))
+            width += pdf::FontMetrics::Width(ch) * field->size / 1000.0;
+        EXPECT_NEAR(field->x + width, 495, 0.001);
     }
 }
 
