@@ -918,8 +918,8 @@ void PdfWriter::FitTextLine(const std::string& text, double x, double y, const s
         const Color fill = list.Has("fillcolor") ? Impl::ParseColor(*list.Text("fillcolor")) : Color{};
         const auto [boxWidth, boxHeight] = Impl::BoxSize(list);
         const Placement placement = list.Has("position") ? Placement::Parse(*list.Text("position")) : Placement{};
-        d_->DrawTextLine(DecodeUtf8(text), font, size, list.Bool("fakebold").value_or(false), fill, x, y, boxWidth,
-                         boxHeight, placement);
+        d_->DrawTextLine(PrintableText(text, false), font, size, list.Bool("fakebold").value_or(false), fill, x, y,
+                         boxWidth, boxHeight, placement);
     });
 }
 
@@ -954,7 +954,7 @@ int PdfWriter::CreateTextflow(const std::string& text, const std::string& option
         if (style.font < 0 || style.fontsize <= 0)
             Fail(PdfError::kOption, "A text flow needs a font name and a font size");
         FlowState state;
-        state.flow.Append(DecodeUtf8(text), style);
+        state.flow.Append(PrintableText(text), style);
         const int handle = d_->nextFlow++;
         d_->flows.emplace(handle, std::move(state));
         return handle;
@@ -966,7 +966,7 @@ int PdfWriter::AddTextflow(int textflow, const std::string& text, const std::str
     return Run("add_textflow", [&] {
         FlowState& state = d_->FlowAt(textflow);
         const TextStyle style = d_->ApplyFlowOptions(state.flow.LastStyle(), OptionList::Parse(options));
-        state.flow.Append(DecodeUtf8(text), style);
+        state.flow.Append(PrintableText(text), style);
         return textflow;
     });
 }
@@ -1039,7 +1039,7 @@ int PdfWriter::AddTableCell(int table, int column, int row, const std::string& t
         TableCell cell;
         cell.column = column;
         cell.row = row;
-        cell.text = DecodeUtf8(text);
+        cell.text = PrintableText(text, false);
         cell.colspan = list.Integer("colspan").value_or(1);
         cell.rowspan = list.Integer("rowspan").value_or(1);
         cell.colwidth = list.LengthValue("colwidth");

@@ -8,7 +8,8 @@ namespace pdf {
 // images and straight lines, set in the report font "fonts/msgothic".
 // Coordinates are points with the origin at the lower left of the page;
 // handles are ints (a table handle of -1 asks for a new table); option lists
-// are "key=value" texts. Texts are UTF-8.
+// are "key=value" texts. Texts are UTF-8, printed as PrintableText
+// (FontSet.h) makes them: what the converted font cannot show prints as 〓.
 //
 // Every operation throws PdfError when it fails, except the three loading
 // operations (BeginDocument, LoadFont, LoadImage), which return -1 instead

@@ -560,6 +560,51 @@ TEST_F(GenPdfTest, LongNamesNeverRunIntoTheOtherFields)
     }
 }
 
+// Typed text the converted font cannot show prints as 〓, composed and
+// without variation selectors, tabs as blanks: the words and their boxes are
+// the same before and after the font tool's conversion, inside the column.
+TEST_F(GenPdfTest, TypedTextReadsTheSameBeforeAndAfterConversion)
+{
+    DataFolder::Examinee examinee;
+    examinee.name = "葛\U000E0100城 한국 😀 か\u3099";
+    const int measId = Measurement(examinee);
+    data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, Type) "
+                 "values (?, 'R01', '心臓・脳血管', '血液粘度', '60.5 - 70.2', 75.25, '少し注意', 'B')",
+                 {db::Variant::Integer(measId)});
+    std::string advice = "表計算\tから\t貼り付け";
+    for (int i = 0; i < 20; ++i)
+        advice += "\tepsilon\tlambda\t𝔸\tไทย";
+    data.Execute("update Product set Suggest=? where ReportNo='R01' and Type='B'", {db::Variant::Text(advice)});
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawReportHeader(writer, "心臓・脳血管", 0, false);
+    gen.DrawSummary(writer, 0);
+    gen.DrawReportFooter(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    const std::string text = AllText(probe);
+    EXPECT_NE(text.find("名前: 葛城 〓〓 〓 が"), std::string::npos) << text;
+    EXPECT_NE(WithoutBlanks(text).find("表計算から貼り付けepsilonlambda〓〓〓〓epsilon"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+
+    if (!HaveTools())
+        GTEST_SKIP() << "qpdf or poppler-utils not installed";
+    const std::vector<WordBox> before = WordBoxes(Out("part.pdf"));
+    const auto after = ConvertedWords(Out("part.pdf"));
+    if (!after)
+        GTEST_SKIP() << "the font tool is not part of this build";
+    ASSERT_EQ(before.size(), after->size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const WordBox& a = before[i];
+        const WordBox& b = (*after)[i];
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_NEAR(a.xMin, b.xMin, 0.01) << b.text;
+        EXPECT_NEAR(a.xMax, b.xMax, 0.01) << b.text;
+        EXPECT_LE(b.xMax, 545.01) << b.text;
+    }
+}
+
 // A cell that spans rows makes those rows tall enough for its text: the
 // advice stays inside its cell, above what follows the table.
 TEST_F(GenPdfTest, ALongAdviceMakesTheRowsItSpansTallEnough)
