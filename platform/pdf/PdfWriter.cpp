@@ -553,7 +553,7 @@ struct PdfWriter::Impl {
 
     std::string FitTable(TableState& state, double llx, double lly, double urx, double ury, const OptionList& options)
     {
-        options.AllowOnly({"stroke", "rowheightdefault", "header", "splitheight"});
+        options.AllowOnly({"stroke", "rowheightdefault", "header", "splitheight", "blind"});
         bool stroke = false;
         if (const auto strokeOptions = options.Nested("stroke")) {
             strokeOptions->AllowOnly({"line"});
@@ -578,11 +578,18 @@ struct PdfWriter::Impl {
         Table& table = state.table;
         const double boxWidth = urx - llx;
         const double boxHeight = ury - lly;
+        const std::vector<double> widths = table.ColumnWidths(std::max(0.0, boxWidth));
+        if (options.Bool("blind").value_or(false)) {
+            // What this fit would give, found on a copy: nothing is placed, nothing moves on.
+            Table trial = table;
+            const Table::Status status =
+                trial.Fit(widths, rowDefault, header, boxHeight, splitHeight, TableContent()).status;
+            return status == Table::Status::Error ? "_error" : status == Table::Status::Done ? "_stop" : "_boxfull";
+        }
         if (table.Finished()) {
             table.vertBoxGap = std::max(0.0, boxHeight);
             return "_stop";
         }
-        const std::vector<double> widths = table.ColumnWidths(std::max(0.0, boxWidth));
         const Table::Part part = table.Fit(widths, rowDefault, header, boxHeight, splitHeight, TableContent());
         if (part.status == Table::Status::Error) {
             table.vertBoxGap = std::max(0.0, boxHeight);
@@ -987,8 +994,9 @@ std::string PdfWriter::FitTextflow(int textflow, double llx, double lly, double 
         const double width = urx - llx;
         const double height = ury - lly;
         // A line refused by one box goes into the next even when it is too
-        // tall for it: a flow always moves on.
-        const Textflow::Layout layout = state.flow.Fit(state.position, width, height, state.refused && !blind);
+        // tall for it: a flow always moves on. A blind fit tells what that
+        // fit would place.
+        const Textflow::Layout layout = state.flow.Fit(state.position, width, height, state.refused);
         state.lastHeight = layout.height;
         if (!blind) {
             const double top = ury - Impl::AlignOffset(align, height - layout.height);

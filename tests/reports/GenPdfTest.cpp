@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,22 @@ std::string AllText(const PdfProbe& probe)
     for (const auto& page : probe.pages)
         text += page.Text();
     return text;
+}
+
+// Texts of the heads: section titles, the examinee block, title lines and head rows.
+std::vector<std::string> HeadTexts()
+{
+    std::vector<std::string> heads = {ReportTitles[1], ReportTitles[2], ReportTitles[4], ReportTitles[5],
+                                      SectionHeaders[0], std::string(SectionHeaders[2]) + ":",
+                                      std::string(SectionHeaders[3]) + ":", SectionHeaders[4], SectionHeaders[5],
+                                      BodyCompositionIndexes[4], BodyCompositionLabels[0]};
+    for (const char* text : ResultHeaders)
+        heads.push_back(text);
+    for (int i = 0; i < 5; ++i)
+        heads.push_back(std::string(ExamineeLabels[i]) + ":");
+    for (int i = 0; i < 6; ++i)
+        heads.push_back(std::to_string(i + 1) + "." + BodyCompositionTitles[i]);
+    return heads;
 }
 
 class GenPdfTest : public DataFolderTest {
@@ -175,6 +192,48 @@ TEST_F(GenPdfTest, WritesTheReportOfAGeneratedMeasurement)
         EXPECT_NE(out.find(expected), std::string::npos) << expected;
     EXPECT_EQ(RunTool("pdffonts", {path}, &out), 0);
     EXPECT_NE(out.find("MS-Gothic"), std::string::npos);
+}
+
+// Each head is written into the page before what lies below it, so that
+// text extraction, search and screen readers take a section in order:
+// title, examinee block, title line, head row, rows.
+TEST_F(GenPdfTest, HeadsAreWrittenBeforeWhatFollowsThem)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    const std::string path = Out("order.pdf");
+    ASSERT_TRUE(WritePdfReport(measId, path));
+    PdfProbe probe;
+    ASSERT_TRUE(probe.Load(path));
+    const std::vector<std::string> heads = HeadTexts();
+    int checked = 0;
+    for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+        const auto& runs = probe.pages[p].runs;
+        for (std::size_t j = 0; j < runs.size(); ++j) {
+            if (std::none_of(heads.begin(), heads.end(),
+                             [&](const std::string& head) { return runs[j].text.find(head) != std::string::npos; }))
+                continue;
+            ++checked;
+            const auto below = std::find_if(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(j),
+                                            [&](const auto& run) { return run.y < runs[j].y - 0.5; });
+            EXPECT_TRUE(below == runs.begin() + static_cast<std::ptrdiff_t>(j))
+                << "page " << p + 1 << ": \"" << below->text << "\" is written before the head \"" << runs[j].text
+                << "\" above it";
+        }
+    }
+    EXPECT_GT(checked, 100);
+
+    if (!HaveTools())
+        GTEST_SKIP() << "qpdf or poppler-utils not installed";
+    std::string raw;
+    ASSERT_EQ(RunTool("pdftotext", {"-raw", "-enc", "UTF-8", "-f", "1", "-l", "1", path, "-"}, &raw), 0);
+    std::istringstream lines(raw);
+    std::vector<std::string> first(4);
+    for (std::string& line : first)
+        std::getline(lines, line);
+    EXPECT_EQ(first[0], "(心臓・脳血管) 分析レポート");
+    EXPECT_EQ(first[1].rfind("名前: 山田 太郎", 0), 0u) << first[1];
+    EXPECT_EQ(first[3], SectionHeaders[0]) << raw;
 }
 
 TEST_F(GenPdfTest, WithoutShownSystemsTheBodyCompositionOpensThePage)
@@ -474,15 +533,7 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
 {
     const int measId = Measurement();
     Generate(measId);
-    std::vector<std::string> heads = {ReportTitles[1], SectionHeaders[0], std::string(SectionHeaders[2]) + ":",
-                                      std::string(SectionHeaders[3]) + ":", SectionHeaders[4], SectionHeaders[5],
-                                      BodyCompositionIndexes[4], BodyCompositionLabels[0]};
-    for (const char* text : ResultHeaders)
-        heads.push_back(text);
-    for (int i = 0; i < 5; ++i)
-        heads.push_back(std::string(ExamineeLabels[i]) + ":");
-    for (int i = 0; i < 6; ++i)
-        heads.push_back(std::to_string(i + 1) + "." + BodyCompositionTitles[i]);
+    const std::vector<std::string> heads = HeadTexts();
 
     enum Section { System0, System3, Overall, Body };
     for (Section section : {System0, System3, Overall, Body}) {
