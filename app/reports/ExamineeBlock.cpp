@@ -95,6 +95,7 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
     for (std::size_t k = 0; k < lines.size(); ++k) {
         for (Text& text : lines[k]) {
             text.baseline = ascender + static_cast<double>(k) * kLinePitch;
+            text.line = k;
             texts_.push_back(std::move(text));
         }
     }

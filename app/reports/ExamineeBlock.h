@@ -23,6 +23,7 @@ public:
         double x = 0;        // left end, from the block's left edge
         double baseline = 0; // from the block's top edge, downwards
         double size = kSize;
+        std::size_t line = 0; // the block's lines counted from 0
     };
 
     // `fields` as shown ("名前: ..."), in the order name, sex, age, body

@@ -656,6 +656,72 @@ TEST_F(GenPdfTest, TypedTextReadsTheSameBeforeAndAfterConversion)
     }
 }
 
+// Nothing typed runs off the page: a value too wide for the room beside its
+// bar is set smaller or wrapped below it, and an examinee block taller than
+// a page goes on over the next pages.
+TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
+{
+    const std::string digits = [] {
+        std::string text;
+        for (int i = 0; i < 10000; ++i)
+            text += static_cast<char>('1' + i % 9);
+        return text;
+    }();
+    std::string breaks = "山田";
+    for (int i = 0; i < 1000; ++i)
+        breaks += "\n";
+    breaks += "太郎";
+    std::string wide;
+    for (int i = 0; i < 2000; ++i)
+        wide += i % 2 == 0 ? "寿" : "限";
+    struct Case {
+        const char* name;
+        std::string typedName;
+        std::string height;
+        std::string weight;
+        std::string expected; // the typed text, read without blanks and line ends
+    };
+    const Case cases[] = {
+        // The bars' values come before their notes (注意:).
+        {"a height of 1720000 beside its bar", "山田 太郎", "1720000", "65.5", "1720000cm注意:"},
+        {"a weight of 6,000 digits beside its bar", "山田 太郎", "170", "65." + digits.substr(0, 6000),
+         "65." + digits.substr(0, 6000) + "kg注意:"},
+        {"a height of 10,000 digits in the block", "山田 太郎", digits, "65.5", digits + "cm"},
+        {"a name of 2,000 full-width characters", wide, "170", "65.5", wide},
+        {"1,000 line breaks in a name", breaks, "170", "65.5", "山田太郎"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder::Examinee examinee;
+        examinee.name = c.typedName;
+        examinee.height = c.height;
+        examinee.weight = c.weight;
+        const int measId = Measurement(examinee);
+        Generate(measId);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.DrawReportHeader(writer, "体成分分析", 0, false);
+        gen.DrawBodyComposition(writer);
+        gen.DrawReportFooter(writer);
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        std::string text;
+        int outside = 0;
+        for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+            for (const auto& run : probe.pages[p].runs) {
+                const bool inside = run.x >= 50 - 0.01 && run.x + run.width <= 545 + 0.01 &&
+                                    run.y - 0.141 * run.size >= 20 - 0.01 && run.y + 0.859 * run.size <= 822 + 0.01;
+                if (!inside && ++outside == 1)
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << run.text.substr(0, 60) << "\" at " << run.x << ", "
+                                  << run.y << ", " << run.width << " wide";
+            }
+            text += probe.pages[p].Text();
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_NE(WithoutBlanks(text).find(c.expected), std::string::npos);
+    }
+}
+
 // A cell that spans rows makes those rows tall enough for its text: the
 // advice stays inside its cell, above what follows the table.
 TEST_F(GenPdfTest, ALongAdviceMakesTheRowsItSpansTallEnough)
