@@ -491,7 +491,7 @@ struct PdfWriter::Impl {
     {
         double height = 0;
         if (cell.textflow >= 0)
-            height = FlowAt(cell.textflow).flow.Fit(from, width, std::numeric_limits<double>::infinity()).height;
+            height = FlowAt(cell.textflow).flow.Height(from, width);
         if (cell.line && !cell.text.empty())
             height = std::max(height, CellLineSize(*cell.line));
         if (cell.image >= 0) {
@@ -538,13 +538,9 @@ struct PdfWriter::Impl {
         }
         if (cell.textflow >= 0) {
             const Textflow& flow = FlowAt(cell.textflow).flow;
-            Textflow::Layout layout = flow.Fit(placed.flowFrom, innerWidth, std::numeric_limits<double>::infinity());
-            if (placed.fromTop) {
-                while (!layout.lines.empty() && layout.lines.back().begin >= placed.flowTo) {
-                    layout.height -= layout.lines.back().leading;
-                    layout.lines.pop_back();
-                }
-            }
+            const Textflow::Layout layout =
+                flow.Fit(placed.flowFrom, innerWidth, std::numeric_limits<double>::infinity(), false,
+                         placed.fromTop ? placed.flowTo : std::u32string::npos);
             const VerticalAlign align = placed.fromTop ? VerticalAlign::Top : cell.flowAlign;
             const double top = innerBottom + innerHeight - AlignOffset(align, innerHeight - layout.height);
             DrawFlowLines(flow, layout.lines, innerLeft, top, innerWidth);
