@@ -1,12 +1,15 @@
 // Times the PDF report of one measurement: a fresh copy of the data-folder
 // template, one examinee whose every report is shown, the report values
-// generated once, then the whole PDF written again and again.
+// generated once, then the whole PDF written again and again. Then the same
+// report with one long expert advice (of a system the overall summary
+// lists), timed beside it.
 //
-//   bench_pdf_report [--runs N] [--advice CHARS]
+//   bench_pdf_report [--runs N] [--advice CHARS] [--long CHARS]
 //
 // --advice fills every system's expert advice with that many full-width
-// characters (the advice editor takes any length). The template is
-// $QUILLANE_DATA_TEMPLATE, else the build's data folder.
+// characters (the advice editor takes any length); --long is the length of
+// the long advice (100000). The template is $QUILLANE_DATA_TEMPLATE, else
+// the build's data folder.
 
 #include "app/reports/GenPdf.h"
 #include "app/reports/ReportRun.h"
@@ -30,6 +33,15 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // One examinee for whom every report is shown, with one measurement; its MeasID.
+// `chars` full-width characters of advice, a sentence every 40.
+std::string Advice(int chars)
+{
+    std::string advice;
+    for (int i = 0; i < chars; ++i)
+        advice += i % 40 == 39 ? "。" : "健";
+    return advice;
+}
+
 int AddMeasurement(int adviceChars)
 {
     {
@@ -37,15 +49,41 @@ int AddMeasurement(int adviceChars)
         if (!db.Open("Data.dll"))
             return 0;
         db.Execute("update ReportList set IfShow_M=-1, IfShow_F=-1, IfShow_C=-1");
-        if (adviceChars > 0) {
-            std::string advice;
-            for (int i = 0; i < adviceChars; ++i)
-                advice += i % 40 == 39 ? "。" : "健";
-            db.Execute("update Product set Suggest=?", {db::Variant::Text(advice)});
-        }
+        if (adviceChars > 0)
+            db.Execute("update Product set Suggest=?", {db::Variant::Text(Advice(adviceChars))});
     }
     const std::vector<int> ids = AddBenchExaminee(0, 1);
     return ids.empty() ? 0 : ids.front();
+}
+
+// Gives the first system that the overall summary lists for `measId` an
+// advice of `chars` characters; false when it lists none.
+bool SetLongAdvice(int measId, int chars)
+{
+    CAdoDatabase db;
+    if (!db.Open("Data.dll") ||
+        !db.OpenRecordset("select ReportNo from ReportValueAll where MeasID=? and Type='B'",
+                          {db::Variant::Integer(measId)}) ||
+        db.m_pRecordset->IsEOF())
+        return false;
+    const std::string report = db.m_pRecordset->GetCollect("ReportNo").ToString();
+    db.m_pRecordset->Close();
+    return db.Execute("update Product set Suggest=? where ReportNo=? and Type='B'",
+                      {db::Variant::Text(Advice(chars)), db::Variant::Text(report)});
+}
+
+// Writes the report `runs` times; the times sorted, or none after a failure.
+std::vector<double> Time(int measId, const fs::path& out, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        if (!WritePdfReport(measId, out.string()))
+            return {};
+        times.push_back(Ms(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 int PageCount(const fs::path& file)
@@ -65,14 +103,17 @@ int main(int argc, char** argv)
 {
     int runs = 20;
     int adviceChars = 0;
+    int longChars = 100000;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--advice" && i + 1 < argc) {
             adviceChars = std::max(0, std::atoi(argv[++i]));
+        } else if (a == "--long" && i + 1 < argc) {
+            longChars = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::cerr << "usage: bench_pdf_report [--runs N] [--advice CHARS]\n";
+            std::cerr << "usage: bench_pdf_report [--runs N] [--advice CHARS] [--long CHARS]\n";
             return 2;
         }
     }
@@ -89,21 +130,26 @@ int main(int argc, char** argv)
         status = 1;
     } else {
         run.RunWithoutWindow();
-        std::vector<double> times;
         const fs::path out = folder / "report.pdf";
-        for (int i = 0; i < runs && status == 0; ++i) {
-            const auto start = Clock::now();
-            if (!WritePdfReport(measId, out.string()))
-                status = 1;
-            times.push_back(Ms(Clock::now() - start));
-        }
-        if (status == 0) {
-            std::sort(times.begin(), times.end());
+        const std::vector<double> times = Time(measId, out, runs);
+        if (!times.empty()) {
             std::cout << "pages: " << PageCount(out) << ", file: " << fs::file_size(out) / 1024 << " KiB\n"
                       << "whole PDF report: median " << times[times.size() / 2] << " ms, best " << times.front()
                       << " ms, worst " << times.back() << " ms (" << times.size() << " runs)\n";
+            std::vector<double> longTimes;
+            if (SetLongAdvice(measId, longChars))
+                longTimes = Time(measId, out, 3);
+            if (!longTimes.empty()) {
+                std::cout << "with an advice of " << longChars << " characters: median "
+                          << longTimes[longTimes.size() / 2] << " ms, worst " << longTimes.back() << " ms ("
+                          << longTimes.size() << " runs, " << PageCount(out) << " pages)\n";
+            } else {
+                std::cerr << "the report with a long advice was not written\n";
+                status = 1;
+            }
         } else {
             std::cerr << "the PDF report was not written\n";
+            status = 1;
         }
     }
     for (const auto& m : base::TakeRecordedMessages())

@@ -8,10 +8,10 @@
 
 namespace {
 
-double TextWidth(const std::string& text, double size)
+double TextWidth(std::u32string_view text, double size)
 {
     double width = 0;
-    for (char32_t c : pdf::DecodeUtf8(text))
+    for (char32_t c : text)
         width += pdf::FontMetrics::Width(c) * size / 1000.0;
     return width;
 }
@@ -46,7 +46,8 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
         double centre = 0;
         double right = 0;
         for (const Field& field : row) {
-            const double natural = TextWidth(fields[static_cast<std::size_t>(field.index)], kSize);
+            const std::string& typed = fields[static_cast<std::size_t>(field.index)];
+            const double natural = TextWidth(pdf::PrintableText(typed, false), kSize);
             if (field.side == Centre)
                 centre = std::min(natural, most);
             else if (field.side == Right)
@@ -56,8 +57,10 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
 
         std::vector<Text> placed;
         for (const Field& field : row) {
-            const std::string& text = fields[static_cast<std::size_t>(field.index)];
-            const double natural = TextWidth(text, kSize);
+            const std::string& typed = fields[static_cast<std::size_t>(field.index)];
+            const std::u32string shown = pdf::PrintableText(typed, false);
+            const std::string text = pdf::EncodeUtf8(shown);
+            const double natural = TextWidth(shown, kSize);
             const double room = field.side == Left ? leftRoom : field.side == Centre ? centre : right;
             const double size = FittingSize(natural, room);
             if (size > 0) {
@@ -66,7 +69,8 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
                 placed.push_back({text, x, 0, size});
                 continue;
             }
-            // A line of its own across the block, or as many as it takes.
+            // A line of its own across the block, or as many as it takes,
+            // broken where the text breaks.
             if (const double whole = FittingSize(natural, width); whole > 0) {
                 lines.push_back({{text, 0, 0, whole}});
                 continue;
@@ -74,7 +78,7 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
             pdf::TextStyle style;
             style.fontsize = kSize;
             pdf::Textflow flow;
-            flow.Append(pdf::DecodeUtf8(text), style);
+            flow.Append(pdf::PrintableText(typed), style);
             std::u32string characters;
             for (const pdf::Textflow::Item& item : flow.Items())
                 characters += item.c;
@@ -91,6 +95,7 @@ ExamineeBlock::ExamineeBlock(const std::array<std::string, 5>& fields, double wi
     for (std::size_t k = 0; k < lines.size(); ++k) {
         for (Text& text : lines[k]) {
             text.baseline = ascender + static_cast<double>(k) * kLinePitch;
+            text.line = k;
             texts_.push_back(std::move(text));
         }
     }

@@ -9,7 +9,8 @@
 // another. A field too wide for its column is set smaller, down to a
 // readable size; one still too wide gets a line of its own above its row,
 // set smaller to fit the whole width or, failing that, wrapped at the
-// normal size. Ordinary fields give two lines in a 26-point band.
+// normal size. Ordinary fields give two lines in a 26-point band. Fields
+// are measured as the report prints them (pdf::PrintableText).
 class ExamineeBlock {
 public:
     static constexpr double kSize = 12;
@@ -18,10 +19,11 @@ public:
     static constexpr double kLinePitch = 15.692; // baseline to baseline: 26 less the ascender of the first line
 
     struct Text {
-        std::string text; // UTF-8
+        std::string text; // UTF-8, as printed
         double x = 0;        // left end, from the block's left edge
         double baseline = 0; // from the block's top edge, downwards
         double size = kSize;
+        std::size_t line = 0; // the block's lines counted from 0
     };
 
     // `fields` as shown ("名前: ..."), in the order name, sex, age, body

@@ -154,6 +154,11 @@ void GenPdf::Placed(pdf::PdfWriter& pdf)
 
 void GenPdf::EnsureSpace(pdf::PdfWriter& pdf, int gap, int height)
 {
+    Reserve(pdf, gap, height);
+}
+
+void GenPdf::Reserve(pdf::PdfWriter& pdf, double gap, double height)
+{
     m_dCursor += gap;
     if (m_dCursor >= m_dLimit)
         NewPage(pdf);
@@ -169,20 +174,25 @@ void GenPdf::KeepTogether(pdf::PdfWriter& pdf, double height)
         NewPage(pdf);
 }
 
-void GenPdf::PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char* refused,
-                            const std::function<std::string(double left, double right)>& fit)
+void GenPdf::PlaceOverPages(pdf::PdfWriter& pdf, double gap, double left, double right, const char* refused,
+                            const std::function<std::string(double left, double right, bool blind)>& fit)
 {
     m_dCursor += gap;
     if (m_dCursor >= m_dLimit)
         NewPage(pdf);
-    const double left = m_dLeft + inset;
-    const double right = kPageWidth - m_dLeft - inset;
     // What does not fit below goes to the next page; what a fresh page (or
     // one that holds only its heads) cannot hold either the writer places
     // all the same, split where it can be, so every round moves on.
     int refusals = 0;
     for (;;) {
-        const std::string result = fit(left, right);
+        // Held heads are drawn before what follows them: measured first, so
+        // that they are drawn on the page that takes it.
+        if (!m_held.empty() && m_bPageUsed && fit(left, right, true) == refused) {
+            NewPage(pdf);
+            continue;
+        }
+        ReleaseHeads(pdf);
+        const std::string result = fit(left, right, false);
         if (result == refused) {
             if (++refusals > 1)
                 throw pdf::PdfError(pdf::PdfError::kScope, "GenPdf", "The layout does not move on");
@@ -200,8 +210,13 @@ void GenPdf::PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char*
 
 void GenPdf::PlaceTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset)
 {
-    PlaceOverPages(pdf, gap, inset, "_boxempty", [&](double left, double right) {
-        return pdf.FitTextflow(textflow, left, m_dTop, right, Y(), "");
+    PlaceTextflowBetween(pdf, textflow, gap, m_dLeft + inset, kPageWidth - m_dLeft - inset);
+}
+
+void GenPdf::PlaceTextflowBetween(pdf::PdfWriter& pdf, int textflow, double gap, double left, double right)
+{
+    PlaceOverPages(pdf, gap, left, right, "_boxempty", [&](double l, double r, bool blind) {
+        return pdf.FitTextflow(textflow, l, m_dTop, r, Y(), blind ? "blind=true" : "");
     });
     m_dCursor += pdf.InfoTextflow(textflow, "textheight");
     pdf.DeleteTextflow(textflow);
@@ -212,9 +227,10 @@ void GenPdf::PlaceTable(pdf::PdfWriter& pdf, int table, int gap, const std::stri
     // Rows taller than any page are split from where they start.
     const std::string fit = options + (options.empty() ? "" : " ") + "splitheight=" +
                             base::FormatFixed(m_dLimit - m_dTop, 3);
-    PlaceOverPages(pdf, gap, inset, "_error", [&](double left, double right) {
-        return pdf.FitTable(table, left, m_dTop, right, Y(), fit);
-    });
+    PlaceOverPages(pdf, gap, m_dLeft + inset, kPageWidth - m_dLeft - inset, "_error",
+                   [&](double left, double right, bool blind) {
+                       return pdf.FitTable(table, left, m_dTop, right, Y(), blind ? fit + " blind=true" : fit);
+                   });
     m_dCursor = kPageHeight - pdf.InfoTable(table, "vertboxgap") - m_dTop;
     pdf.DeleteTable(table, "");
 }

@@ -71,10 +71,11 @@ public:
     void CloseDocument(pdf::PdfWriter& pdf);
 
     // Heads (section titles, the examinee block and the rules around it)
-    // are held back until what follows them is placed, and drawn on that
-    // page: when it does not fit below them, they move to the next page with
-    // it, so that a page never ends with a head. `draw` gets the y of the
-    // lower edge of the head's band.
+    // are held back until what follows them is measured, and drawn on the
+    // page that takes it, before it: when it does not fit below them, they
+    // move to the next page with it, so that a page never ends with a head
+    // and the page's text reads in order. `draw` gets the y of the lower
+    // edge of the head's band.
     void HoldBand(pdf::PdfWriter& pdf, double gap, double height,
                   std::function<void(pdf::PdfWriter&, double y)> draw);
     void HoldTextflow(pdf::PdfWriter& pdf, int textflow, int gap, int inset);
@@ -108,13 +109,18 @@ private:
     };
 
     double Y() const { return 842.0 - m_dCursor; }
-    // Something other than a held head was placed: the heads go on this page.
+    // Something other than a held head is about to be drawn: the heads go on this page first.
     void Placed(pdf::PdfWriter& pdf);
+    // The band rule of EnsureSpace in points.
+    void Reserve(pdf::PdfWriter& pdf, double gap, double height);
+    // PlaceTextflow between `left` and `right`.
+    void PlaceTextflowBetween(pdf::PdfWriter& pdf, int textflow, double gap, double left, double right);
     // Places a text flow or table over as many pages as it takes: `fit`
     // pours what is left into the box below the cursor between `left` and
-    // `right` and gives the writer's result, `refused` when nothing fit.
-    void PlaceOverPages(pdf::PdfWriter& pdf, int gap, int inset, const char* refused,
-                        const std::function<std::string(double left, double right)>& fit);
+    // `right` (only measuring it when `blind`) and gives the writer's
+    // result, `refused` when nothing fit.
+    void PlaceOverPages(pdf::PdfWriter& pdf, double gap, double left, double right, const char* refused,
+                        const std::function<std::string(double left, double right, bool blind)>& fit);
     void DrawRule(pdf::PdfWriter& pdf, double y);
     std::string FlowOptions(const char* rest) const; // "fontname=... encoding=unicode " + rest
     std::string LineOptions() const;                 // centred text line in the report font

@@ -1,11 +1,13 @@
 // The body-composition section: six parts printed from the measurement's stored row.
 #include "app/catalogue/Vocabulary.h"
 #include "app/reports/BodyComposition.h"
+#include "app/reports/ExamineeBlock.h"
 #include "app/reports/GenPdf.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Variant.h"
+#include "platform/pdf/FontSet.h"
 #include "platform/pdf/PdfWriter.h"
 
 #include <array>
@@ -60,7 +62,20 @@ void GenPdf::DrawValueBar(pdf::PdfWriter& pdf, const std::string& width, const s
     pdf.FitTextflow(flow, 50, Y(), 152, Y() + 24, "verticalalign=center");
     pdf.DeleteTextflow(flow);
     pdf.FitImage(m_nImages[14], 153, Y() + 2, "fitmethod=entire boxsize={" + Int(length) + " 15}");
-    pdf.FitTextLine(value, 156 + length, Y() + 5, "");
+    // The value beside the bar, set smaller where the room up to the right
+    // margin is short; a value too long for that goes below the bar, wrapped.
+    const double left = 156 + length;
+    const double right = m_dLeft + m_dWidth;
+    const double room = right - left;
+    double natural = 0;
+    for (char32_t c : pdf::PrintableText(value, false))
+        natural += pdf::FontMetrics::Width(c) * 12 / 1000.0;
+    if (natural * ExamineeBlock::kMinSize / 12 <= room) {
+        pdf.FitTextLine(value, left, Y() + 5, "boxsize={" + base::FormatFixed(room, 3) + " 0}");
+    } else {
+        const int wrapped = pdf.CreateTextflow(value, FlowOptions("fontsize=12"));
+        PlaceTextflowBetween(pdf, wrapped, 0, 153, right);
+    }
 
     const int notes = pdf.CreateTextflow(std::string(BodyCompositionLabels[10]) + ":",
                                          FlowOptions("fontsize=12 fakebold=true leading=140% begoptlistchar=none"));

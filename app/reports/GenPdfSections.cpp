@@ -64,12 +64,30 @@ void GenPdf::DrawReportHeader(pdf::PdfWriter& pdf, const std::string& title, int
                                ExamineeLabels[3] + separator + m_header.BodyType,
                                ExamineeLabels[4] + separator + m_header.MeasDate},
                               m_dWidth);
-    HoldBand(pdf, 14, block.Height(), [this, block](pdf::PdfWriter& writer, double y) {
-        const double top = y + block.Height();
-        for (const ExamineeBlock::Text& text : block.Texts())
-            writer.FitTextLine(text.text, m_dLeft + text.x, top - text.baseline,
-                               "fontsize=" + base::FormatFixed(text.size, 3));
-    });
+    auto drawText = [this](pdf::PdfWriter& writer, const ExamineeBlock::Text& text, double baseline) {
+        writer.FitTextLine(text.text, m_dLeft + text.x, baseline, "fontsize=" + base::FormatFixed(text.size, 3));
+    };
+    const double held = m_held.empty() ? 0.0 : m_dCursor - m_dHeldTop;
+    if (held + 14 + block.Height() <= m_dLimit - m_dTop) {
+        HoldBand(pdf, 14, block.Height(), [block, drawText](pdf::PdfWriter& writer, double y) {
+            const double top = y + block.Height();
+            for (const ExamineeBlock::Text& text : block.Texts())
+                drawText(writer, text, top - text.baseline);
+        });
+    } else {
+        // Too tall to go onto one page with its title: its lines go on over
+        // the pages like any other text.
+        const std::vector<ExamineeBlock::Text>& texts = block.Texts();
+        for (std::size_t i = 0; i < texts.size();) {
+            const std::size_t line = texts[i].line;
+            if (i == 0)
+                Reserve(pdf, 14, texts[i].baseline);
+            else
+                Reserve(pdf, 0, texts[i].baseline - texts[i - 1].baseline);
+            for (; i < texts.size() && texts[i].line == line; ++i)
+                drawText(pdf, texts[i], Y());
+        }
+    }
     HoldSeparator(pdf, 14);
 }
 

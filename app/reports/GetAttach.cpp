@@ -52,29 +52,26 @@ void GetAttach::OnTimer(int id)
         QDialog::done(QDialog::Rejected);
         return;
     }
-    // The mail opens without a PDF when none was asked for, but not when the
-    // PDF asked for could not be written (the failure was shown).
-    if (!SavePdfAs()) {
-        QDialog::done(QDialog::Rejected);
-        return;
-    }
+    // The mail opens whether or not a PDF was saved: a PDF that could not be
+    // written, or whose target was refused, has been told of already.
+    SavePdfAs();
     // Without a mail program the operator is shown the address instead.
     ui::OpenAddress(MailtoUrl(ExamineeEmail(m_nMeasID), res::LoadString(kSubjectText)));
     QDialog::done(QDialog::Accepted);
 }
 
-bool GetAttach::SavePdfAs()
+void GetAttach::SavePdfAs()
 {
     const QString chosen = ChooseReportSavePath(this, QStringLiteral("pdf"), ui::LoadText(kReportText));
     if (chosen.isEmpty())
-        return true;
-    if (!base::SaveTargetAllowed(WithPdfExtension(chosen).toStdString()))
-        return false;
+        return;
+    const std::string path = WithPdfExtension(chosen).toStdString();
+    if (!base::SaveTargetAllowed(path))
+        return;
     CGenPdfDlg pdf;
     pdf.m_nMeasID = m_nMeasID;
-    pdf.m_strPath = WithPdfExtension(chosen).toStdString();
+    pdf.m_strPath = path;
     pdf.exec();
-    return pdf.Generated();
 }
 
 QUrl GetAttach::MailtoUrl(const std::string& address, const std::string& subject)

@@ -12,8 +12,9 @@
 // he likes, and the mail program opens a new message to the examinee with
 // the product title as subject. The PDF is not attached: the operator
 // attaches the saved file himself. The opener sets m_nMeasID and runs
-// exec(); Rejected when the preparation failed (no dialog, no mail) or the
-// PDF the operator asked for was not written (the failure shown, no mail).
+// exec(); Rejected when the preparation failed (no dialog, no mail). The
+// mail opens whether or not the PDF was saved; a PDF that could not be
+// written, or whose target was refused, is told of before.
 class GetAttach : public CWaitBox {
     Q_OBJECT
 public:
@@ -30,9 +31,7 @@ public:
     int m_nMeasID = 0;
 
     // The Save-As dialog, then the PDF written behind its own wait box.
-    // False when a PDF was asked for and not written; true when the dialog
-    // was cancelled or the PDF is there.
-    bool SavePdfAs();
+    void SavePdfAs();
 
     // "mailto:<address>?subject=<subject>", both percent-encoded, so that no
     // character of either can add recipients or header fields.

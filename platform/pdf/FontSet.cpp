@@ -2,6 +2,8 @@
 
 #include "platform/base/Utf.h"
 
+#include <QString>
+
 #include <string_view>
 
 namespace pdf {
@@ -21,7 +23,44 @@ void AppendHex8(std::string& out, unsigned value)
     out += digits[value & 0xF];
 }
 
+bool IsVariationSelector(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
+
 } // namespace
+
+std::u32string PrintableText(std::string_view utf8, bool lineBreaks)
+{
+    std::u32string text;
+    bool plain = true; // printable ASCII and line breaks only: nothing to compose or replace
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (IsVariationSelector(c))
+            continue;
+        if (c == U'\t')
+            c = U' ';
+        plain = plain && ((c >= 0x20 && c < 0x7F) || c == U'\n' || c == U'\r');
+        text += c;
+    }
+    if (!plain) {
+        // Composed first, so that a base and its combining mark print as one character.
+        text = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()))
+                   .normalized(QString::NormalizationForm_C)
+                   .toStdU32String();
+        for (char32_t& c : text) {
+            if (c != U'\n' && c != U'\r' && !FontMetrics::Shows(c))
+                c = kUnprintable;
+        }
+    }
+    if (lineBreaks)
+        return text;
+    // On one line each break is a blank; CR LF is one break.
+    std::u32string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+            continue;
+        line += text[i] == U'\r' || text[i] == U'\n' ? U' ' : text[i];
+    }
+    return line;
+}
 
 FontSet::Glyph FontSet::Encode(char32_t c)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +44,23 @@ struct FontMetrics {
         }
         return 1000;
     }
+
+    // Whether the converted font can show `c`: its CMap maps it to a glyph.
+    // A viewer reading a code the CMap lacks may lose its place in the rest
+    // of the string. The table is FontCoverage.cpp, which
+    // tools/cid_coverage.py makes from the CMap.
+    static bool Shows(char32_t c);
 };
+
+// The mark printed in place of a character the converted font cannot show.
+inline constexpr char32_t kUnprintable = U'\u3013';
+
+// Typed text as the report prints it, UTF-8 in: composed (NFC), variation
+// selectors dropped (the base character prints), a tab made a blank, and
+// every other character the converted font cannot show made kUnprintable,
+// so that what is measured is what is drawn before and after conversion.
+// Line breaks (CR, LF) stay; with `lineBreaks` false each becomes a blank.
+std::u32string PrintableText(std::string_view utf8, bool lineBreaks = true);
 
 // The characters of one logical font, spread over simple single-byte font
 // objects of at most 256 codes each: a character gets the next free code of

@@ -491,7 +491,7 @@ struct PdfWriter::Impl {
     {
         double height = 0;
         if (cell.textflow >= 0)
-            height = FlowAt(cell.textflow).flow.Fit(from, width, std::numeric_limits<double>::infinity()).height;
+            height = FlowAt(cell.textflow).flow.Height(from, width);
         if (cell.line && !cell.text.empty())
             height = std::max(height, CellLineSize(*cell.line));
         if (cell.image >= 0) {
@@ -538,13 +538,9 @@ struct PdfWriter::Impl {
         }
         if (cell.textflow >= 0) {
             const Textflow& flow = FlowAt(cell.textflow).flow;
-            Textflow::Layout layout = flow.Fit(placed.flowFrom, innerWidth, std::numeric_limits<double>::infinity());
-            if (placed.fromTop) {
-                while (!layout.lines.empty() && layout.lines.back().begin >= placed.flowTo) {
-                    layout.height -= layout.lines.back().leading;
-                    layout.lines.pop_back();
-                }
-            }
+            const Textflow::Layout layout =
+                flow.Fit(placed.flowFrom, innerWidth, std::numeric_limits<double>::infinity(), false,
+                         placed.fromTop ? placed.flowTo : std::u32string::npos);
             const VerticalAlign align = placed.fromTop ? VerticalAlign::Top : cell.flowAlign;
             const double top = innerBottom + innerHeight - AlignOffset(align, innerHeight - layout.height);
             DrawFlowLines(flow, layout.lines, innerLeft, top, innerWidth);
@@ -553,7 +549,7 @@ struct PdfWriter::Impl {
 
     std::string FitTable(TableState& state, double llx, double lly, double urx, double ury, const OptionList& options)
     {
-        options.AllowOnly({"stroke", "rowheightdefault", "header", "splitheight"});
+        options.AllowOnly({"stroke", "rowheightdefault", "header", "splitheight", "blind"});
         bool stroke = false;
         if (const auto strokeOptions = options.Nested("stroke")) {
             strokeOptions->AllowOnly({"line"});
@@ -578,11 +574,18 @@ struct PdfWriter::Impl {
         Table& table = state.table;
         const double boxWidth = urx - llx;
         const double boxHeight = ury - lly;
+        const std::vector<double> widths = table.ColumnWidths(std::max(0.0, boxWidth));
+        if (options.Bool("blind").value_or(false)) {
+            // What this fit would give, found on a copy: nothing is placed, nothing moves on.
+            Table trial = table;
+            const Table::Status status =
+                trial.Fit(widths, rowDefault, header, boxHeight, splitHeight, TableContent()).status;
+            return status == Table::Status::Error ? "_error" : status == Table::Status::Done ? "_stop" : "_boxfull";
+        }
         if (table.Finished()) {
             table.vertBoxGap = std::max(0.0, boxHeight);
             return "_stop";
         }
-        const std::vector<double> widths = table.ColumnWidths(std::max(0.0, boxWidth));
         const Table::Part part = table.Fit(widths, rowDefault, header, boxHeight, splitHeight, TableContent());
         if (part.status == Table::Status::Error) {
             table.vertBoxGap = std::max(0.0, boxHeight);
@@ -918,8 +921,8 @@ void PdfWriter::FitTextLine(const std::string& text, double x, double y, const s
         const Color fill = list.Has("fillcolor") ? Impl::ParseColor(*list.Text("fillcolor")) : Color{};
         const auto [boxWidth, boxHeight] = Impl::BoxSize(list);
         const Placement placement = list.Has("position") ? Placement::Parse(*list.Text("position")) : Placement{};
-        d_->DrawTextLine(DecodeUtf8(text), font, size, list.Bool("fakebold").value_or(false), fill, x, y, boxWidth,
-                         boxHeight, placement);
+        d_->DrawTextLine(PrintableText(text, false), font, size, list.Bool("fakebold").value_or(false), fill, x, y,
+                         boxWidth, boxHeight, placement);
     });
 }
 
@@ -954,7 +957,7 @@ int PdfWriter::CreateTextflow(const std::string& text, const std::string& option
         if (style.font < 0 || style.fontsize <= 0)
             Fail(PdfError::kOption, "A text flow needs a font name and a font size");
         FlowState state;
-        state.flow.Append(DecodeUtf8(text), style);
+        state.flow.Append(PrintableText(text), style);
         const int handle = d_->nextFlow++;
         d_->flows.emplace(handle, std::move(state));
         return handle;
@@ -966,7 +969,7 @@ int PdfWriter::AddTextflow(int textflow, const std::string& text, const std::str
     return Run("add_textflow", [&] {
         FlowState& state = d_->FlowAt(textflow);
         const TextStyle style = d_->ApplyFlowOptions(state.flow.LastStyle(), OptionList::Parse(options));
-        state.flow.Append(DecodeUtf8(text), style);
+        state.flow.Append(PrintableText(text), style);
         return textflow;
     });
 }
@@ -987,8 +990,9 @@ std::string PdfWriter::FitTextflow(int textflow, double llx, double lly, double 
         const double width = urx - llx;
         const double height = ury - lly;
         // A line refused by one box goes into the next even when it is too
-        // tall for it: a flow always moves on.
-        const Textflow::Layout layout = state.flow.Fit(state.position, width, height, state.refused && !blind);
+        // tall for it: a flow always moves on. A blind fit tells what that
+        // fit would place.
+        const Textflow::Layout layout = state.flow.Fit(state.position, width, height, state.refused);
         state.lastHeight = layout.height;
         if (!blind) {
             const double top = ury - Impl::AlignOffset(align, height - layout.height);
@@ -1039,7 +1043,7 @@ int PdfWriter::AddTableCell(int table, int column, int row, const std::string& t
         TableCell cell;
         cell.column = column;
         cell.row = row;
-        cell.text = DecodeUtf8(text);
+        cell.text = PrintableText(text, false);
         cell.colspan = list.Integer("colspan").value_or(1);
         cell.rowspan = list.Integer("rowspan").value_or(1);
         cell.colwidth = list.LengthValue("colwidth");

@@ -8,7 +8,8 @@ namespace pdf {
 // images and straight lines, set in the report font "fonts/msgothic".
 // Coordinates are points with the origin at the lower left of the page;
 // handles are ints (a table handle of -1 asks for a new table); option lists
-// are "key=value" texts. Texts are UTF-8.
+// are "key=value" texts. Texts are UTF-8, printed as PrintableText
+// (FontSet.h) makes them: what the converted font cannot show prints as 〓.
 //
 // Every operation throws PdfError when it fails, except the three loading
 // operations (BeginDocument, LoadFont, LoadImage), which return -1 instead
@@ -66,7 +67,7 @@ public:
     // one line fits. A flow whose next line a box refused gets that line
     // into the next box even when it is too tall for it. Options:
     // verticalalign=top|center|bottom; blind=true lays the text out (for
-    // InfoTextflow) without placing it.
+    // InfoTextflow) as this fit would, without placing it.
     std::string FitTextflow(int textflow, double llx, double lly, double urx, double ury, const std::string& options);
     // "textheight": the height of the text placed by the last fit.
     double InfoTextflow(int textflow, const std::string& keyword);
@@ -86,7 +87,8 @@ public:
     // borders), rowheightdefault=<points>|minimum, header=<n> (the first n
     // rows head every part and are never placed without a row below them),
     // splitheight=<points> (the height of the largest box to come: a group
-    // taller than that is split at once, from this box on).
+    // taller than that is split at once, from this box on), blind=true (the
+    // result this fit would give; nothing is placed, "vertboxgap" stays).
     std::string FitTable(int table, double llx, double lly, double urx, double ury, const std::string& options);
     // "vertboxgap": room left between the table's last placed row and the box's lower edge.
     double InfoTable(int table, const std::string& keyword);

@@ -33,6 +33,10 @@ void Table::AddCell(TableCell cell)
     }
     columns_ = std::max(columns_, cell.column + cell.colspan - 1);
     rows_ = std::max(rows_, cell.row + cell.rowspan - 1);
+    if (spanned_.size() < static_cast<std::size_t>(rows_))
+        spanned_.resize(static_cast<std::size_t>(rows_), false);
+    for (int r = cell.row - 1; r < LastRow(cell); ++r)
+        spanned_[static_cast<std::size_t>(r)] = true;
     cells_.push_back(std::move(cell));
     progress_.emplace_back();
 }
@@ -111,17 +115,6 @@ double Table::CellWidth(const TableCell& cell, const std::vector<double>& column
     for (int c = cell.column - 1; c < cell.column - 1 + cell.colspan; ++c)
         width += columnWidths[static_cast<std::size_t>(c)];
     return width;
-}
-
-bool Table::CanBreakAfter(int row) const
-{
-    for (const TableCell& cell : cells_) {
-        const int first = cell.row - 1;
-        const int last = cell.row - 1 + cell.rowspan - 1;
-        if (first <= row && row < last)
-            return false;
-    }
-    return true;
 }
 
 double Table::NeededHeight(std::size_t index, int from, const std::vector<double>& widths,
@@ -286,17 +279,23 @@ Table::Part Table::Fit(const std::vector<double>& columnWidths, std::optional<do
     const int first = std::max(nextRow_, head);
     const std::vector<double> headHeights = Heights(columnWidths, rowDefault, 0, head, false, content);
     const double headHeight = Sum(headHeights, 0, headHeights.size());
-    const std::vector<double> heights = Heights(columnWidths, rowDefault, first, rows_, false, content);
 
+    // Group by group, only as far as the box reaches: no cell joins two
+    // groups, so each group's heights are its own.
+    std::vector<double> heights; // of rows [first, end)
     double used = headHeight;
     int end = first;
+    double refusedHeight = 0; // of the group that does not fit
     while (end < rows_) {
         const int groupEnd = GroupEnd(end);
-        const double height =
-            Sum(heights, static_cast<std::size_t>(end - first), static_cast<std::size_t>(groupEnd - first));
-        if (used + height > boxHeight + kTolerance)
+        const std::vector<double> group = Heights(columnWidths, rowDefault, end, groupEnd, false, content);
+        const double height = Sum(group, 0, group.size());
+        if (used + height > boxHeight + kTolerance) {
+            refusedHeight = height;
             break;
+        }
         used += height;
+        heights.insert(heights.end(), group.begin(), group.end());
         end = groupEnd;
     }
 
@@ -311,11 +310,9 @@ Table::Part Table::Fit(const std::vector<double>& columnWidths, std::optional<do
         const int groupEnd = GroupEnd(end);
         const std::vector<double> compact = Heights(columnWidths, rowDefault, end, groupEnd, true, content);
         const double room = boxHeight - used;
-        const double height =
-            Sum(heights, static_cast<std::size_t>(end - first), static_cast<std::size_t>(groupEnd - first));
         const bool refusedBefore = end == first && refusedRow_ == first;
         const bool tallerThanAnyBox =
-            splitHeight && height > *splitHeight + kTolerance && compact.front() <= room + kTolerance;
+            splitHeight && refusedHeight > *splitHeight + kTolerance && compact.front() <= room + kTolerance;
         if (room > 0 && (refusedBefore || tallerThanAnyBox)) {
             split = Split(end, groupEnd, compact, columnWidths, used, room, false, content, cells) ||
                     (refusedBefore && Split(end, groupEnd, compact, columnWidths, used, room, true, content, cells));

@@ -99,7 +99,10 @@ public:
     std::vector<double> ColumnWidths(double boxWidth) const;
 
     // Whether a page may break between row r and row r + 1 (0-based): no cell spans it.
-    bool CanBreakAfter(int row) const;
+    bool CanBreakAfter(int row) const
+    {
+        return row < 0 || static_cast<std::size_t>(row) >= spanned_.size() || !spanned_[static_cast<std::size_t>(row)];
+    }
 
     // Left edge and width of a cell in a table laid out with `columnWidths`.
     static double CellLeft(const TableCell& cell, const std::vector<double>& columnWidths);
@@ -146,6 +149,7 @@ private:
 
     std::vector<TableCell> cells_;
     std::vector<Progress> progress_;
+    std::vector<bool> spanned_; // spanned_[r]: a cell joins row r to row r + 1
     int columns_ = 0;
     int rows_ = 0;
     int nextRow_ = 0;      // first row (0-based) not placed whole yet

@@ -55,9 +55,10 @@ void Textflow::Append(std::u32string_view text, const TextStyle& style)
         }
         items_.push_back({c, index});
     }
+    breakings_.clear();
 }
 
-Textflow::Line Textflow::NextLine(std::size_t from, double width, std::size_t& next) const
+Textflow::Line Textflow::NextLine(std::size_t from, double width) const
 {
     Line line;
     line.begin = from;
@@ -78,12 +79,12 @@ Textflow::Line Textflow::NextLine(std::size_t from, double width, std::size_t& n
     }
     if (wrapped) {
         line.end = lastBreak != std::string::npos ? lastBreak : i;
-        next = line.end;
-        while (next < items_.size() && items_[next].c == U' ')
-            ++next;
+        line.next = line.end;
+        while (line.next < items_.size() && items_[line.next].c == U' ')
+            ++line.next;
     } else {
         line.end = i;
-        next = i < items_.size() ? i + 1 : i;
+        line.next = i < items_.size() ? i + 1 : i;
     }
 
     // Metrics: the largest size and leading on the line; an empty line takes
@@ -105,31 +106,70 @@ Textflow::Line Textflow::NextLine(std::size_t from, double width, std::size_t& n
     return line;
 }
 
-Textflow::Layout Textflow::Fit(std::size_t from, double width, double height, bool force) const
+const Textflow::Breaking& Textflow::BreakingAt(std::size_t from, double width, std::size_t& index) const
+{
+    for (const Breaking& breaking : breakings_) {
+        if (breaking.width != width)
+            continue;
+        const auto line = std::lower_bound(breaking.lines.begin(), breaking.lines.end(), from,
+                                           [](const Line& l, std::size_t position) { return l.begin < position; });
+        if (line != breaking.lines.end() && line->begin == from) {
+            index = static_cast<std::size_t>(line - breaking.lines.begin());
+            return breaking;
+        }
+    }
+    // A few widths at most are in use at a time (a page's box, a table cell).
+    constexpr std::size_t kKept = 4;
+    if (breakings_.size() >= kKept)
+        breakings_.erase(breakings_.begin());
+    Breaking& breaking = breakings_.emplace_back();
+    breaking.width = width;
+    breaking.tops.push_back(0);
+    for (std::size_t pos = from; pos < items_.size();) {
+        const Line line = NextLine(pos, width);
+        breaking.lines.push_back(line);
+        breaking.tops.push_back(breaking.tops.back() + line.leading);
+        pos = line.next;
+    }
+    index = 0;
+    return breaking;
+}
+
+Textflow::Layout Textflow::Fit(std::size_t from, double width, double height, bool force, std::size_t until) const
 {
     // Each line takes its leading as height, with the extra room split evenly
     // above and below the em box of its largest character.
     Layout layout;
     layout.next = from;
-    std::size_t pos = from;
+    if (from >= items_.size())
+        return layout;
+    std::size_t index = 0;
+    const Breaking& breaking = BreakingAt(from, width, index);
     double top = 0;
-    while (pos < items_.size()) {
-        std::size_t next = pos;
-        Line line = NextLine(pos, width, next);
-        line.baseline = top + (line.leading - line.fontsize) / 2 + FontMetrics::kAscender * line.fontsize;
+    for (; index < breaking.lines.size() && breaking.lines[index].begin < until; ++index) {
+        Line line = breaking.lines[index];
         const double bottom = top + line.leading;
         if (bottom > height + kTolerance && !(force && layout.lines.empty())) {
             layout.status = layout.lines.empty() ? Status::BoxEmpty : Status::BoxFull;
             return layout;
         }
+        line.baseline = top + (line.leading - line.fontsize) / 2 + FontMetrics::kAscender * line.fontsize;
         layout.lines.push_back(line);
         layout.height = bottom;
         top = bottom;
-        pos = next;
-        layout.next = pos;
+        layout.next = line.next;
     }
     layout.status = Status::Done;
     return layout;
+}
+
+double Textflow::Height(std::size_t from, double width) const
+{
+    if (from >= items_.size())
+        return 0;
+    std::size_t index = 0;
+    const Breaking& breaking = BreakingAt(from, width, index);
+    return breaking.tops.back() - breaking.tops[index];
 }
 
 } // namespace pdf

@@ -18,10 +18,11 @@ public:
     };
 
     // One line: items [begin, end) without the line break; `width` leaves
-    // out trailing blanks.
+    // out trailing blanks; the next line begins at `next`.
     struct Line {
         std::size_t begin = 0;
         std::size_t end = 0;
+        std::size_t next = 0;
         double width = 0;
         double fontsize = 0;
         double leading = 0;
@@ -46,16 +47,34 @@ public:
     std::size_t Size() const { return items_.size(); }
 
     // Lines from `from` that fit a box of `width` by `height`; with `force`,
-    // at least one line even when it is taller than the box.
-    Layout Fit(std::size_t from, double width, double height, bool force = false) const;
+    // at least one line even when it is taller than the box. Lines that
+    // begin at `until` or later are left out.
+    Layout Fit(std::size_t from, double width, double height, bool force = false,
+               std::size_t until = std::u32string::npos) const;
+    // The height of the whole text from `from` on, set `width` wide.
+    double Height(std::size_t from, double width) const;
 
     static double ItemWidth(const Item& item, const TextStyle& style);
 
 private:
-    Line NextLine(std::size_t from, double width, std::size_t& next) const;
+    // The text from one line start to its end broken into lines `width`
+    // wide, with the leadings added up before each line. A flow is broken
+    // once for each width however many boxes it is poured into: each box
+    // only looks its lines up.
+    struct Breaking {
+        double width = 0;
+        std::vector<Line> lines;
+        std::vector<double> tops; // tops[k]: the leadings of lines 0 to k - 1; one more entry than lines
+    };
+
+    Line NextLine(std::size_t from, double width) const;
+    // The breaking of `width` that has a line beginning at `from` (made when
+    // none has), and the index of that line.
+    const Breaking& BreakingAt(std::size_t from, double width, std::size_t& index) const;
 
     std::vector<Item> items_;
     std::vector<TextStyle> styles_;
+    mutable std::vector<Breaking> breakings_; // dropped whenever text is added
 };
 
 } // namespace pdf

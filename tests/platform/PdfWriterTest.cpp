@@ -399,14 +399,68 @@ TEST_F(PdfWriterTest, TextFlowStylesAlignmentAndLeading)
     EXPECT_NEAR(runs[3].x, 150 - 12, 0.001);                // trailing blank not counted
 }
 
+// Typed text prints as the converted font shows it: a code its CMap lacks
+// would make a viewer lose its place in the rest of the string, so such a
+// character prints as 〓, measured as it is drawn.
+TEST_F(PdfWriterTest, TypedTextPrintsWhatTheConvertedFontShows)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ideographic variation sequence", "葛\U000E0100城", "葛城"},
+        {"standard variation selector", "A\uFE0Fあ", "Aあ"},
+        {"combining voiced mark composed", "か\u3099き", "がき"},
+        {"Hangul, Thai, Arabic", "Hangul 한국 ไทย عر end", "Hangul 〓〓 〓〓〓 〓〓 end"},
+        {"emoji, mathematical letter, replacement character", "😀𝔸\uFFFD!", "〓〓〓!"},
+        {"malformed UTF-8", "a\xFF" "b", "a〓b"},
+        {"control code", "a\x07" "b", "a〓b"},
+        {"tab", "a\tb", "a b"},
+        {"line breaks on one line", "山田\r\n太郎\n!", "山田 太郎 !"},
+        {"kanji beyond the basic plane", "𠮷野家", "𠮷野家"},
+    };
+    Open();
+    double y = 800;
+    for (const Case& c : cases) {
+        writer_.FitTextLine(c.typed, 50, y, "boxsize={495 20} position={right bottom}");
+        y -= 20;
+    }
+    const PdfProbe& probe = Close();
+    const auto& runs = probe.pages[0].runs;
+    ASSERT_EQ(runs.size(), std::size(cases));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(runs[i].text, cases[i].shown);
+        EXPECT_NEAR(runs[i].x + runs[i].width, 545, 0.001); // measured as drawn: flush right
+    }
+}
+
+TEST_F(PdfWriterTest, ATabIsABlankForMeasuringBreakingAndDrawing)
+{
+    Open();
+    // At 10 points each letter is 5 wide: "epsilon lambda" (70) does not fit 50.
+    const int flow =
+        writer_.CreateTextflow("epsilon\tlambda\tmu", "fontname=fonts/msgothic encoding=unicode fontsize=10");
+    EXPECT_EQ(writer_.FitTextflow(flow, 50, 600, 100, 800, ""), "_stop");
+    const PdfProbe& probe = Close();
+    std::vector<std::string> lines;
+    for (const auto& run : probe.pages[0].runs)
+        lines.push_back(run.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"epsilon", "lambda mu"}));
+}
+
 // --- fonts ------------------------------------------------------------------------
 
 TEST_F(PdfWriterTest, MoreThan256CharactersSpreadOverFontObjects)
 {
     Open();
     std::u32string many;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c)
-        many += c;
+    for (char32_t c = 0x4E00; many.size() < 300; ++c) {
+        if (pdf::FontMetrics::Shows(c))
+            many += c;
+    }
     const std::string text = base::Utf16ToUtf8(std::u16string(many.begin(), many.end()));
     const int flow = writer_.CreateTextflow(text + "AB", "fontname=fonts/msgothic encoding=unicode fontsize=8");
     EXPECT_EQ(writer_.FitTextflow(flow, 50, 20, 545, 800, ""), "_stop");
@@ -440,18 +494,18 @@ TEST_F(PdfWriterTest, MoreThan256CharactersSpreadOverFontObjects)
 TEST_F(PdfWriterTest, ToUnicodeMapAndWidthsFollowTheCodes)
 {
     Open();
-    writer_.FitTextLine("Aあ😀ｱ", 50, 700, "");
+    writer_.FitTextLine("Aあ𠮷ｱ", 50, 700, "");
     const PdfProbe& probe = Close();
     const int font = probe.pages[0].fonts.begin()->second;
     const std::string dictionary = probe.Dictionary(font);
     const std::string cmap = probe.Stream(PdfProbe::Reference(dictionary, "ToUnicode"));
     EXPECT_NE(cmap.find("1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
-                        "1 beginbfrange\n<00> <03> [\n<0041> <3042> <D83DDE00> <FF71>]\nendbfrange\n"),
+                        "1 beginbfrange\n<00> <03> [\n<0041> <3042> <D842DFB7> <FF71>]\nendbfrange\n"),
               std::string::npos)
         << cmap;
     EXPECT_NE(dictionary.find("/FirstChar 0 /LastChar 3 /Widths [\n500 1000 1000 500]"), std::string::npos)
         << dictionary;
-    EXPECT_NE(dictionary.find("/Differences [0\n/uni0041 /uni3042 /u01F600 /uniFF71]"), std::string::npos);
+    EXPECT_NE(dictionary.find("/Differences [0\n/uni0041 /uni3042 /u020BB7 /uniFF71]"), std::string::npos);
     EXPECT_NE(probe.Dictionary(PdfProbe::Reference(dictionary, "ToUnicode")).find("/FlateDecode"), std::string::npos);
     EXPECT_EQ(probe.pages[0].runs[0].width, 36); // 6 + 12 + 12 + 6 at 12 points
 }
@@ -542,6 +596,31 @@ TEST(PdfFontMetricsTest, EveryCodeIsMeasuredAsTheConvertedFontDrawsIt)
         if (pdf::FontMetrics::Width(c) != expected && ++wrong <= 10)
             ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " (CID " << std::dec << cid << ") is "
                           << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// What the writer prints as it stands is what the converted font's CMap maps
+// to a glyph; the control codes (its not-defined range) are not.
+TEST(PdfFontMetricsTest, TheFontShowsExactlyWhatItsCMapMaps)
+{
+    for (char32_t c : {char32_t{0x09}, char32_t{0x0A}, char32_t{0x1F}, char32_t{0xFFFD}, char32_t{0x1F600},
+                       char32_t{0xD55C}, char32_t{0xE0100}})
+        EXPECT_FALSE(pdf::FontMetrics::Shows(c)) << std::hex << static_cast<unsigned>(c);
+    for (char32_t c : {U' ', U'~', char32_t{0xA0}, U'あ', U'〓', char32_t{0x20BB7}})
+        EXPECT_TRUE(pdf::FontMetrics::Shows(c)) << std::hex << static_cast<unsigned>(c);
+
+    const std::string cmap = "/usr/share/poppler/cMap/Adobe-Japan1/UniJIS-UTF16-H";
+    if (!QFile::exists(QString::fromStdString(cmap)))
+        GTEST_SKIP() << "poppler-data is not installed";
+    std::map<char32_t, long> cids = ReadCidMap(cmap);
+    for (char32_t c = 0; c < 0x20; ++c)
+        cids.erase(c); // the not-defined range
+    int wrong = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const bool mapped = cids.count(c) != 0;
+        if (pdf::FontMetrics::Shows(c) != mapped && ++wrong <= 10)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << (mapped ? " is" : " is not") << " mapped";
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -845,6 +924,47 @@ TEST_F(PdfWriterTest, WhatNoBoxCanHoldStillMovesOn)
     const PdfProbe& probe = Close();
     EXPECT_EQ(probe.pages[0].Find("次").size(), 1u);
     EXPECT_EQ(probe.pages[0].Find("大").size(), 1u);
+}
+
+// A row whose line no box can hold: the box refuses it once, the next box
+// takes it all the same (cut at the box's edge), and the rows below follow.
+TEST_F(PdfWriterTest, ALineNoBoxCanHoldIsForcedIntoTheNextBoxAndTheTableGoesOn)
+{
+    Open();
+    const std::string font = std::to_string(font_);
+    const std::string next = "fittextline={font=" + font + " fontsize=12}";
+    struct Case {
+        const char* name;
+        bool flow;
+    };
+    for (const Case c : {Case{"cell text", false}, Case{"text flow", true}}) {
+        SCOPED_TRACE(c.name);
+        int table = -1;
+        if (c.flow) {
+            const int big = writer_.CreateTextflow("大", "fontname=fonts/msgothic encoding=unicode fontsize=900");
+            table = writer_.AddTableCell(-1, 1, 1, "", "textflow=" + std::to_string(big));
+        } else {
+            table = writer_.AddTableCell(-1, 1, 1, "大", "fittextline={font=" + font + " fontsize=900}");
+        }
+        writer_.AddTableCell(table, 1, 2, "次", next);
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_error");
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_boxfull");
+        EXPECT_DOUBLE_EQ(writer_.InfoTable(table, "vertboxgap"), 0);
+        EXPECT_EQ(writer_.FitTable(table, 50, 20, 545, 822, ""), "_stop");
+        writer_.DeleteTable(table, "");
+        writer_.EndPage("");
+        writer_.BeginPage(595, 842, "");
+        writer_.SetFont(font_, 12);
+    }
+    const PdfProbe& probe = Close();
+    ASSERT_EQ(probe.pages.size(), 3u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        const auto& runs = probe.pages[p].runs;
+        ASSERT_EQ(runs.size(), 2u) << "page " << p + 1;
+        EXPECT_EQ(runs[0].text, "大");
+        EXPECT_EQ(runs[1].text, "次");
+        EXPECT_GT(runs[1].y, 800); // at the top of the third box
+    }
 }
 
 TEST_F(PdfWriterTest, TableCellsHoldFlowsAndImagesAndGrowWithThem)

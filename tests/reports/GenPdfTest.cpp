@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,22 @@ std::string AllText(const PdfProbe& probe)
     for (const auto& page : probe.pages)
         text += page.Text();
     return text;
+}
+
+// Texts of the heads: section titles, the examinee block, title lines and head rows.
+std::vector<std::string> HeadTexts()
+{
+    std::vector<std::string> heads = {ReportTitles[1], ReportTitles[2], ReportTitles[4], ReportTitles[5],
+                                      SectionHeaders[0], std::string(SectionHeaders[2]) + ":",
+                                      std::string(SectionHeaders[3]) + ":", SectionHeaders[4], SectionHeaders[5],
+                                      BodyCompositionIndexes[4], BodyCompositionLabels[0]};
+    for (const char* text : ResultHeaders)
+        heads.push_back(text);
+    for (int i = 0; i < 5; ++i)
+        heads.push_back(std::string(ExamineeLabels[i]) + ":");
+    for (int i = 0; i < 6; ++i)
+        heads.push_back(std::to_string(i + 1) + "." + BodyCompositionTitles[i]);
+    return heads;
 }
 
 class GenPdfTest : public DataFolderTest {
@@ -175,6 +192,48 @@ TEST_F(GenPdfTest, WritesTheReportOfAGeneratedMeasurement)
         EXPECT_NE(out.find(expected), std::string::npos) << expected;
     EXPECT_EQ(RunTool("pdffonts", {path}, &out), 0);
     EXPECT_NE(out.find("MS-Gothic"), std::string::npos);
+}
+
+// Each head is written into the page before what lies below it, so that
+// text extraction, search and screen readers take a section in order:
+// title, examinee block, title line, head row, rows.
+TEST_F(GenPdfTest, HeadsAreWrittenBeforeWhatFollowsThem)
+{
+    const int measId = Measurement();
+    Generate(measId);
+    const std::string path = Out("order.pdf");
+    ASSERT_TRUE(WritePdfReport(measId, path));
+    PdfProbe probe;
+    ASSERT_TRUE(probe.Load(path));
+    const std::vector<std::string> heads = HeadTexts();
+    int checked = 0;
+    for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+        const auto& runs = probe.pages[p].runs;
+        for (std::size_t j = 0; j < runs.size(); ++j) {
+            if (std::none_of(heads.begin(), heads.end(),
+                             [&](const std::string& head) { return runs[j].text.find(head) != std::string::npos; }))
+                continue;
+            ++checked;
+            const auto below = std::find_if(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(j),
+                                            [&](const auto& run) { return run.y < runs[j].y - 0.5; });
+            EXPECT_TRUE(below == runs.begin() + static_cast<std::ptrdiff_t>(j))
+                << "page " << p + 1 << ": \"" << below->text << "\" is written before the head \"" << runs[j].text
+                << "\" above it";
+        }
+    }
+    EXPECT_GT(checked, 100);
+
+    if (!HaveTools())
+        GTEST_SKIP() << "qpdf or poppler-utils not installed";
+    std::string raw;
+    ASSERT_EQ(RunTool("pdftotext", {"-raw", "-enc", "UTF-8", "-f", "1", "-l", "1", path, "-"}, &raw), 0);
+    std::istringstream lines(raw);
+    std::vector<std::string> first(4);
+    for (std::string& line : first)
+        std::getline(lines, line);
+    EXPECT_EQ(first[0], "(心臓・脳血管) 分析レポート");
+    EXPECT_EQ(first[1].rfind("名前: 山田 太郎", 0), 0u) << first[1];
+    EXPECT_EQ(first[3], SectionHeaders[0]) << raw;
 }
 
 TEST_F(GenPdfTest, WithoutShownSystemsTheBodyCompositionOpensThePage)
@@ -357,6 +416,44 @@ TEST_F(GenPdfTest, WhatNoPageCanHoldStillMovesOn)
     EXPECT_EQ(probe.pages[3].Find("大").size(), 1u);
 }
 
+// Heads held for what follows them go to the next page with it, unless they
+// are all the page holds: then they stay, and no page is left empty.
+TEST_F(GenPdfTest, HeadsLeaveAPageOnlyWhenItHoldsSomethingElse)
+{
+    struct Case {
+        const char* name;
+        bool pageUsed;
+        int band; // below heads 700 high: too tall for the rest of the page, not for a page with the heads
+        std::vector<std::vector<std::string>> pages;
+    };
+    const Case cases[] = {
+        {"a fresh page keeps its heads", false, 120, {{"見出し"}, {"本文"}}},
+        {"a used page lets them go", true, 100, {{"前"}, {"見出し", "本文"}}},
+    };
+    const int measId = Measurement();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        if (c.pageUsed) {
+            gen.EnsureSpace(writer, 0, 50);
+            writer.FitTextLine("前", 50, 842 - gen.m_dCursor, "");
+        }
+        gen.HoldBand(writer, 0, 700, [](pdf::PdfWriter& w, double y) { w.FitTextLine("見出し", 50, y, ""); });
+        gen.EnsureSpace(writer, 0, c.band);
+        writer.FitTextLine("本文", 50, 842 - gen.m_dCursor, "");
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        std::vector<std::vector<std::string>> pages;
+        for (const auto& page : probe.pages) {
+            pages.emplace_back();
+            for (const auto& run : page.runs)
+                pages.back().push_back(run.text);
+        }
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
 // An advice of `count` characters, full-width with full-width numbers that
 // count up ("文１。文２。..."), so that a line lost or repeated shows.
 std::string NumberedAdvice(std::size_t count)
@@ -436,15 +533,7 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
 {
     const int measId = Measurement();
     Generate(measId);
-    std::vector<std::string> heads = {ReportTitles[1], SectionHeaders[0], std::string(SectionHeaders[2]) + ":",
-                                      std::string(SectionHeaders[3]) + ":", SectionHeaders[4], SectionHeaders[5],
-                                      BodyCompositionIndexes[4], BodyCompositionLabels[0]};
-    for (const char* text : ResultHeaders)
-        heads.push_back(text);
-    for (int i = 0; i < 5; ++i)
-        heads.push_back(std::string(ExamineeLabels[i]) + ":");
-    for (int i = 0; i < 6; ++i)
-        heads.push_back(std::to_string(i + 1) + "." + BodyCompositionTitles[i]);
+    const std::vector<std::string> heads = HeadTexts();
 
     enum Section { System0, System3, Overall, Body };
     for (Section section : {System0, System3, Overall, Body}) {
@@ -519,6 +608,117 @@ TEST_F(GenPdfTest, LongNamesNeverRunIntoTheOtherFields)
                 EXPECT_FALSE(overlap) << a.text << " and " << b.text;
             }
         }
+    }
+}
+
+// Typed text the converted font cannot show prints as 〓, composed and
+// without variation selectors, tabs as blanks: the words and their boxes are
+// the same before and after the font tool's conversion, inside the column.
+TEST_F(GenPdfTest, TypedTextReadsTheSameBeforeAndAfterConversion)
+{
+    DataFolder::Examinee examinee;
+    examinee.name = "葛\U000E0100城 한국 😀 か\u3099";
+    const int measId = Measurement(examinee);
+    data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, Type) "
+                 "values (?, 'R01', '心臓・脳血管', '血液粘度', '60.5 - 70.2', 75.25, '少し注意', 'B')",
+                 {db::Variant::Integer(measId)});
+    std::string advice = "表計算\tから\t貼り付け";
+    for (int i = 0; i < 20; ++i)
+        advice += "\tepsilon\tlambda\t𝔸\tไทย";
+    data.Execute("update Product set Suggest=? where ReportNo='R01' and Type='B'", {db::Variant::Text(advice)});
+    GenPdf gen;
+    pdf::PdfWriter writer;
+    OpenDrawing(gen, writer, measId);
+    gen.DrawReportHeader(writer, "心臓・脳血管", 0, false);
+    gen.DrawSummary(writer, 0);
+    gen.DrawReportFooter(writer);
+    const PdfProbe probe = CloseDrawing(gen, writer);
+    const std::string text = AllText(probe);
+    EXPECT_NE(text.find("名前: 葛城 〓〓 〓 が"), std::string::npos) << text;
+    EXPECT_NE(WithoutBlanks(text).find("表計算から貼り付けepsilonlambda〓〓〓〓epsilon"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+
+    if (!HaveTools())
+        GTEST_SKIP() << "qpdf or poppler-utils not installed";
+    const std::vector<WordBox> before = WordBoxes(Out("part.pdf"));
+    const auto after = ConvertedWords(Out("part.pdf"));
+    if (!after)
+        GTEST_SKIP() << "the font tool is not part of this build";
+    ASSERT_EQ(before.size(), after->size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const WordBox& a = before[i];
+        const WordBox& b = (*after)[i];
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_NEAR(a.xMin, b.xMin, 0.01) << b.text;
+        EXPECT_NEAR(a.xMax, b.xMax, 0.01) << b.text;
+        EXPECT_LE(b.xMax, 545.01) << b.text;
+    }
+}
+
+// Nothing typed runs off the page: a value too wide for the room beside its
+// bar is set smaller or wrapped below it, and an examinee block taller than
+// a page goes on over the next pages.
+TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
+{
+    const std::string digits = [] {
+        std::string text;
+        for (int i = 0; i < 10000; ++i)
+            text += static_cast<char>('1' + i % 9);
+        return text;
+    }();
+    std::string breaks = "山田";
+    for (int i = 0; i < 1000; ++i)
+        breaks += "\n";
+    breaks += "太郎";
+    std::string wide;
+    for (int i = 0; i < 2000; ++i)
+        wide += i % 2 == 0 ? "寿" : "限";
+    struct Case {
+        const char* name;
+        std::string typedName;
+        std::string height;
+        std::string weight;
+        std::string expected; // the typed text, read without blanks and line ends
+    };
+    const Case cases[] = {
+        // The bars' values come before their notes (注意:).
+        {"a height of 1720000 beside its bar", "山田 太郎", "1720000", "65.5", "1720000cm注意:"},
+        {"a weight of 6,000 digits beside its bar", "山田 太郎", "170", "65." + digits.substr(0, 6000),
+         "65." + digits.substr(0, 6000) + "kg注意:"},
+        {"a height of 10,000 digits in the block", "山田 太郎", digits, "65.5", digits + "cm"},
+        {"a name of 2,000 full-width characters", wide, "170", "65.5", wide},
+        {"1,000 line breaks in a name", breaks, "170", "65.5", "山田太郎"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder::Examinee examinee;
+        examinee.name = c.typedName;
+        examinee.height = c.height;
+        examinee.weight = c.weight;
+        const int measId = Measurement(examinee);
+        Generate(measId);
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.DrawReportHeader(writer, "体成分分析", 0, false);
+        gen.DrawBodyComposition(writer);
+        gen.DrawReportFooter(writer);
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        std::string text;
+        int outside = 0;
+        for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+            for (const auto& run : probe.pages[p].runs) {
+                const bool inside = run.x >= 50 - 0.01 && run.x + run.width <= 545 + 0.01 &&
+                                    run.y - 0.141 * run.size >= 20 - 0.01 && run.y + 0.859 * run.size <= 822 + 0.01;
+                if (!inside && ++outside == 1)
+                    ADD_FAILURE() << "page " << p + 1 << ": \"" << run.text.substr(0, 60) << "\" at " << run.x << ", "
+                                  << run.y << ", " << run.width << " wide";
+            }
+            text += probe.pages[p].Text();
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_NE(WithoutBlanks(text).find(c.expected), std::string::npos);
     }
 }
 
@@ -808,6 +1008,35 @@ TEST(ExamineeBlockTest, FieldsKeepToTheirColumns)
         const auto sex = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "性別: 男性"; });
         ASSERT_NE(sex, texts.end());
         EXPECT_NEAR(sex->x, (495 - 60) / 2.0, 0.001);
+    }
+}
+
+// A right-hand field too wide for its column is set smaller and still ends
+// at the block's right edge, in both rows.
+TEST(ExamineeBlockTest, AShrunkRightFieldStaysFlushRight)
+{
+    const std::string digits(50, '7');
+    struct Case {
+        const char* name;
+        std::size_t field;
+        std::array<std::string, 5> fields;
+    };
+    const Case cases[] = {
+        {"age beside sex", 2, {"名前: 山田", "性別: 男性", "年齢: " + digits.substr(0, 20), "体型: 標準", "測定日時: 2025/06/01"}},
+        {"date alone on the right", 4, {"名前: 山田", "性別: 男性", "年齢: 30", "体型: 標準", "測定日時: " + digits}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExamineeBlock block(c.fields, 495);
+        const auto& texts = block.Texts();
+        const auto field = std::find_if(texts.begin(), texts.end(),
+                                        [&](const auto& t) { return t.text == c.fields[c.field]; });
+        ASSERT_NE(field, texts.end());
+        EXPECT_LT(field->size, ExamineeBlock::kSize);
+        double width = 0;
+        for (char32_t ch : pdf::DecodeUtf8(field->text))
+            width += pdf::FontMetrics::Width(ch) * field->size / 1000.0;
+        EXPECT_NEAR(field->x + width, 495, 0.001);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/reports/CGenPdfDlg.h"
 #include "app/reports/CWaitBox.h"
 #include "app/reports/GetAttach.h"
+#include "platform/base/SaveGuard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/OpenAddress.h"
 #include "tests/reports/FileSizeLimit.h"
@@ -192,22 +193,44 @@ TEST_F(MailHandOff, SavesThePdfWhereChosenAndMailsWithoutAnAddress)
     EXPECT_TRUE(PagesFolder::Messages().empty());
 }
 
-TEST_F(MailHandOff, APdfThatCouldNotBeWrittenIsShownAndNoMailOpens)
+// The operator has been told that the PDF failed; the mail opens all the same.
+TEST_F(MailHandOff, APdfThatCouldNotBeWrittenIsShownAndTheMailStillOpens)
 {
-    const int meas = Measurement("hanako@example.jp");
-    const fs::path pdf = folder.Path() / "mail.pdf";
-    // The disk fills up only once the values are stored and the file is chosen.
-    std::optional<FileSizeLimit> full;
-    const DialogAnswer choose = ChooseFile(QString::fromStdString((folder.Path() / "mail").string()));
-    EXPECT_EQ(Mail(meas, {[&](QWidget* dialog) {
-                   full.emplace(1024);
-                   choose(dialog);
-               }}),
-              QDialog::Rejected);
-    full.reset();
-    EXPECT_EQ(PagesFolder::Messages(), std::vector<std::string>{"PDFファイルを書き込めませんでした。"});
-    EXPECT_FALSE(fs::exists(pdf));
-    EXPECT_TRUE(opened.isEmpty());
+    struct Case {
+        const char* name;
+        std::string chosen; // without ".pdf"
+        bool diskFull;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the disk is full", (folder.Path() / "mail").string(), true, "PDFファイルを書き込めませんでした。"},
+        // A link to the register's own file.
+        {"the target is refused", (folder.Path() / "link").string(), false, ""},
+    };
+    base::ProtectFromSaves("Data.dll");
+    fs::create_symlink(fs::absolute("Data.dll"), folder.Path() / "link.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        const int meas = Measurement("hanako@example.jp");
+        // The disk fills up only once the values are stored and the file is chosen.
+        std::optional<FileSizeLimit> full;
+        const DialogAnswer choose = ChooseFile(QString::fromStdString(c.chosen));
+        EXPECT_EQ(Mail(meas, {[&](QWidget* dialog) {
+                       if (c.diskFull)
+                           full.emplace(1024);
+                       choose(dialog);
+                   }}),
+                  QDialog::Accepted);
+        full.reset();
+        const std::vector<std::string> shown = PagesFolder::Messages();
+        ASSERT_EQ(shown.size(), 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(shown[0], c.message);
+        }
+        EXPECT_EQ(opened, QList<QByteArray>{"mailto:hanako@example.jp?subject=Tolvaro"});
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / "mail.pdf"));
 }
 
 TEST_F(MailHandOff, AFailedPreparationEndsWithoutDialogOrMail)
