@@ -25,6 +25,7 @@ constexpr Entry kStrings[] = {
     {9, "File is not PDF.", "ファイルがPDFではありません。"},
     {10, "Unsupported version.", "対応していないバージョンです。"},
     {11, "File is too big.", "ファイルが大き過ぎます。"},
+    {12, "The file is damaged. Not changed.", "ファイルが破損しています。変更されていません。"},
 };
 
 } // namespace

@@ -93,6 +93,14 @@ TEST(FonttoolDriver, MessagesAndCodes)
     helvetica.Object(4, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
     fixtures::PdfBuilder direct = fixtures::OnePage(kPage);
     direct.Object(3, "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 6 0 R>>");
+    fixtures::PdfBuilder swapped = fixtures::AlphaBravo();
+    swapped.rowsFrom = {{7, 8}, {8, 7}};
+    // An update over a section that lists the fonts but cannot be read.
+    fixtures::PdfBuilder update;
+    update.Object(14, "<</Producer(Update)>>");
+    update.trailer = "/Info 14 0 R";
+    std::string lost = update.Update(fixtures::AlphaBravo().Compressed(), true);
+    lost.replace(lost.find("/Type/XRef"), 10, "/Type/XRex");
 
     const struct {
         const char* what;
@@ -108,6 +116,8 @@ TEST(FonttoolDriver, MessagesAndCodes)
         {"no font to change", file("helvetica.pdf", helvetica.Classic()), 32,
          "No font found to change.\nThe file has already been processed or unrelated.\n", ""},
         {"resources not a reference", file("direct.pdf", direct.Classic()), 34, "", "Unsupported version.\n"},
+        {"rows swapped", file("swapped.pdf", swapped.Classic()), 36, "", "The file is damaged. Not changed.\n"},
+        {"earlier section lost", file("lost.pdf", lost), 36, "", "The file is damaged. Not changed.\n"},
     };
     for (const auto& c : cases) {
         const bool existed = std::filesystem::exists(c.path);
@@ -125,7 +135,7 @@ TEST(FonttoolDriver, MessagesAndCodes)
     const Outcome none = RunTool({"corvelle"});
     EXPECT_EQ(none.code, 18);
     EXPECT_EQ(none.err, "File is not exists.\n");
-    EXPECT_EQ(FolderEntries(dir.Path()).size(), 5u); // no temporary file left
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 7u); // no temporary file left
 }
 
 TEST(FonttoolDriver, RewritesInPlaceOnceAndKeepsThePermissions)
