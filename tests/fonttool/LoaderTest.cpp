@@ -281,56 +281,43 @@ void SeeInto(PDF& pdf, std::string& seen)
         seen += " outline " + catalog.Get("/Outlines").Resolve().Get("/First").Resolve().Get("/Title").GetString();
 }
 
-void ExpectSameDocument(const std::string& written, const std::string& expected, const char* what)
-{
-    EXPECT_EQ(Seen(written), Seen(expected)) << what;
-    EXPECT_TRUE(written == expected) << what; // the bytes too, without printing them
-}
-
 TEST(FonttoolLoader, EveryCrossReferenceFormReadsTheSameDocument)
 {
     const fixtures::PdfBuilder doc = fixtures::AlphaBravo();
-    fixtures::PdfBuilder runs = doc; // numbers 10 and 16 are not listed
+    fixtures::PdfBuilder runs = doc; // number 10 is not listed
     runs.subsections = true;
     const std::set<int> annotationAndOutline{11, 12, 13};
 
-    const std::string expected = Processed(doc.Classic());
-    EXPECT_EQ(Seen(expected), "[Alpha note Note on Alpha][Bravo] outline Alpha");
-    const struct {
-        const char* what;
-        std::string bytes;
-    } forms[] = {
-        {"stream", doc.Compressed()},
-        {"stream in subsections", runs.Compressed()},
-        {"table in subsections", runs.Classic()},
-        {"hybrid", doc.Hybrid(annotationAndOutline)},
-        {"hybrid, stream in subsections", runs.Hybrid(annotationAndOutline)},
-    };
-    for (const auto& form : forms)
-        ExpectSameDocument(Processed(form.bytes), expected, form.what);
+    // An update that changes page 2 and the document information, and the
+    // document written with those changes from the start.
+    const fixtures::PdfBuilder update = fixtures::ChangeBravo({});
+    const fixtures::PdfBuilder updated = fixtures::ChangeBravo(doc);
 
-    // An update that changes page 2 and the document information.
-    fixtures::PdfBuilder update;
-    update.Stream(8, "/Filter/FlateDecode", fixtures::Deflate("BT /F1 24 Tf 72 720 Td (Bravo Charlie) Tj ET\n"));
-    update.Object(14, "<</Producer(Update)/Creator(Update)/Title(Updated)>>");
-    update.trailer = "/Info 14 0 R";
-    fixtures::PdfBuilder updated = doc;
-    updated.Stream(8, "/Filter/FlateDecode", fixtures::Deflate("BT /F1 24 Tf 72 720 Td (Bravo Charlie) Tj ET\n"));
-    updated.Object(14, "<</Producer(Update)/Creator(Update)/Title(Updated)>>");
+    const std::string expected = Processed(doc.Classic());
     const std::string expectedUpdate = Processed(updated.Classic());
+    EXPECT_EQ(Seen(expected), "[Alpha note Note on Alpha][Bravo] outline Alpha");
     EXPECT_EQ(Seen(expectedUpdate), "[Alpha note Note on Alpha][Bravo Charlie] outline Alpha");
     const struct {
         const char* what;
         std::string bytes;
-    } updates[] = {
-        {"table, then a stream", update.Update(doc.Classic(), true)},
-        {"stream, then a stream", update.Update(doc.Compressed(), true)},
-        {"table, then a table", update.Update(doc.Classic(), false)},
-        {"hybrid, then a stream", update.Update(doc.Hybrid(annotationAndOutline), true)},
-        {"two updates", update.Update(update.Update(runs.Compressed(), true), false)},
+        const std::string& written;
+    } forms[] = {
+        {"stream", doc.Compressed(), expected},
+        {"stream in subsections", runs.Compressed(), expected},
+        {"table in subsections", runs.Classic(), expected},
+        {"hybrid", doc.Hybrid(annotationAndOutline), expected},
+        {"hybrid, stream in subsections", runs.Hybrid(annotationAndOutline), expected},
+        {"table, then a stream", update.Update(doc.Classic(), true), expectedUpdate},
+        {"stream, then a stream", update.Update(doc.Compressed(), true), expectedUpdate},
+        {"table, then a table", update.Update(doc.Classic(), false), expectedUpdate},
+        {"hybrid, then a stream", update.Update(doc.Hybrid(annotationAndOutline), true), expectedUpdate},
+        {"two updates", update.Update(update.Update(runs.Compressed(), true), false), expectedUpdate},
     };
-    for (const auto& form : updates)
-        ExpectSameDocument(Processed(form.bytes), expectedUpdate, form.what);
+    for (const auto& form : forms) {
+        const std::string written = Processed(form.bytes);
+        EXPECT_EQ(Seen(written), Seen(form.written)) << form.what;
+        EXPECT_TRUE(written == form.written) << form.what; // the bytes too, without printing them
+    }
 }
 
 TEST(FonttoolLoader, RowsThatFindAnotherObjectAreRefused)

@@ -30,10 +30,7 @@ bool WriteCrossReferenceForms(const std::string& folder)
     fixtures::PdfBuilder runs = doc;
     runs.subsections = true;
     const std::set<int> annotationAndOutline{11, 12, 13};
-    fixtures::PdfBuilder update;
-    update.Stream(8, "/Filter/FlateDecode", fixtures::Deflate("BT /F1 24 Tf 72 720 Td (Bravo Charlie) Tj ET\n"));
-    update.Object(14, "<</Producer(Update)/Creator(Update)/Title(Updated)>>");
-    update.trailer = "/Info 14 0 R";
+    const fixtures::PdfBuilder update = fixtures::ChangeBravo({});
     const auto flawed = [&doc](std::vector<std::pair<int, int>> rows) {
         fixtures::PdfBuilder b = doc;
         b.rowsFrom = std::move(rows);

@@ -234,51 +234,8 @@ std::string PdfBuilder::XrefStream(int number, std::size_t offset, Rows rows, in
            "endobj" + eol;
 }
 
-std::string PdfBuilder::Classic() const
+std::string PdfBuilder::Layout(const std::set<int>& inStream, int objStm, Rows& rows) const
 {
-    std::string out = header;
-    Rows rows;
-    for (const Entry& e : objects_) {
-        rows[e.number] = {1, out.size(), static_cast<unsigned>(GenerationOf(e.number))};
-        out += ObjectText(e);
-    }
-    ApplyFlaws(rows);
-    const std::size_t xref = out.size();
-    out += ClassicSection(rows, MaxNumber() + 1, trailer);
-    return out + "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
-}
-
-std::string PdfBuilder::Compressed() const
-{
-    const int objStm = MaxNumber() + 1;
-    const int xrefNumber = objStm + 1;
-    std::set<int> inStream;
-    Rows rows;
-    if (subsections)
-        rows[0] = {};
-    std::string out = header;
-    for (const Entry& e : objects_) {
-        if (!e.stream) {
-            inStream.insert(e.number);
-            continue;
-        }
-        rows[e.number] = {1, out.size(), static_cast<unsigned>(GenerationOf(e.number))};
-        out += ObjectText(e);
-    }
-    rows[objStm] = {1, out.size(), 0};
-    out += ObjectStream(objStm, inStream, rows);
-    const std::size_t xref = out.size();
-    rows[xrefNumber] = {1, xref, 0};
-    ApplyFlaws(rows);
-    out += XrefStream(xrefNumber, xref, rows, xrefNumber + 1, "/Root 1 0 R" + trailer);
-    return out + "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
-}
-
-std::string PdfBuilder::Hybrid(const std::set<int>& inStream) const
-{
-    const int objStm = MaxNumber() + 1;
-    const int xrefNumber = objStm + 1;
-    Rows rows;
     std::string out = header;
     for (const Entry& e : objects_) {
         if (!e.stream && inStream.count(e.number))
@@ -286,8 +243,54 @@ std::string PdfBuilder::Hybrid(const std::set<int>& inStream) const
         rows[e.number] = {1, out.size(), static_cast<unsigned>(GenerationOf(e.number))};
         out += ObjectText(e);
     }
-    rows[objStm] = {1, out.size(), 0};
-    out += ObjectStream(objStm, inStream, rows);
+    if (!inStream.empty()) {
+        rows[objStm] = {1, out.size(), 0};
+        out += ObjectStream(objStm, inStream, rows);
+    }
+    return out;
+}
+
+std::string PdfBuilder::Tail(std::size_t xref) const
+{
+    return "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
+}
+
+std::string PdfBuilder::Classic() const
+{
+    Rows rows;
+    std::string out = Layout({}, 0, rows);
+    ApplyFlaws(rows);
+    const std::size_t xref = out.size();
+    out += ClassicSection(rows, MaxNumber() + 1, trailer);
+    return out + Tail(xref);
+}
+
+std::string PdfBuilder::Compressed() const
+{
+    const int objStm = MaxNumber() + 1;
+    const int xrefNumber = objStm + 1;
+    std::set<int> inStream;
+    for (const Entry& e : objects_) {
+        if (!e.stream)
+            inStream.insert(e.number);
+    }
+    Rows rows;
+    if (subsections)
+        rows[0] = {};
+    std::string out = Layout(inStream, objStm, rows);
+    const std::size_t xref = out.size();
+    rows[xrefNumber] = {1, xref, 0};
+    ApplyFlaws(rows);
+    out += XrefStream(xrefNumber, xref, rows, xrefNumber + 1, "/Root 1 0 R" + trailer);
+    return out + Tail(xref);
+}
+
+std::string PdfBuilder::Hybrid(const std::set<int>& inStream) const
+{
+    const int objStm = MaxNumber() + 1;
+    const int xrefNumber = objStm + 1;
+    Rows rows;
+    std::string out = Layout(inStream, objStm, rows);
     const std::size_t xrefStm = out.size();
     rows[xrefNumber] = {1, xrefStm, 0};
     ApplyFlaws(rows);
@@ -300,7 +303,7 @@ std::string PdfBuilder::Hybrid(const std::set<int>& inStream) const
     out += XrefStream(xrefNumber, xrefStm, streamRows, xrefNumber + 1, "");
     const std::size_t xref = out.size();
     out += ClassicSection(tableRows, xrefNumber + 1, trailer + "/XRefStm " + Int(static_cast<long long>(xrefStm)));
-    return out + "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
+    return out + Tail(xref);
 }
 
 std::string PdfBuilder::Update(const std::string& file, bool asStream) const
@@ -328,7 +331,7 @@ std::string PdfBuilder::Update(const std::string& file, bool asStream) const
         out += section.XrefStream(size, xref, rows, size + 1, "/Root 1 0 R" + entries);
     else
         out += section.ClassicSection(rows, size, entries);
-    return out + "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
+    return out + Tail(xref);
 }
 
 std::string ToUnicodeCMap(unsigned first, const std::vector<std::string>& texts)
@@ -441,6 +444,14 @@ PdfBuilder AlphaBravo()
     b.Object(15, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 9 0 R/Contents 8 0 R>>");
     b.trailer = "/Info 14 0 R";
     return b;
+}
+
+PdfBuilder ChangeBravo(PdfBuilder base)
+{
+    base.Stream(8, "/Filter/FlateDecode", Deflate("BT /F1 24 Tf 72 720 Td (Bravo Charlie) Tj ET\n"));
+    base.Object(14, "<</Producer(Update)/Creator(Update)/Title(Updated)>>");
+    base.trailer = "/Info 14 0 R";
+    return base;
 }
 
 namespace {

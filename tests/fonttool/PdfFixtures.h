@@ -78,6 +78,11 @@ private:
     int GenerationOf(int number) const;
     std::string ObjectText(const Entry& entry) const;
     void ApplyFlaws(Rows& rows) const;
+    // The header and the objects: those `inStream` (streams excepted) in an
+    // object stream numbered `objStm`, the others each at its offset; fills
+    // their rows.
+    std::string Layout(const std::set<int>& inStream, int objStm, Rows& rows) const;
+    std::string Tail(std::size_t xref) const;
     // The object stream of the objects `numbers` (streams left out), as
     // object `number`; fills their rows.
     std::string ObjectStream(int number, const std::set<int>& numbers, Rows& rows) const;
@@ -116,6 +121,10 @@ std::string MoveStartxref(std::string file, int by);
 // the highest number), 9 their resources, 11 the outline root with the item
 // 12 that opens page 1, 14 the document information. Number 10 is not used.
 PdfBuilder AlphaBravo();
+// `base` with page 2 showing "Bravo Charlie" and a title in the document
+// information: with AlphaBravo() the changed document, with an empty
+// builder the objects of an update that makes the change.
+PdfBuilder ChangeBravo(PdfBuilder base);
 
 // The one-page document most tests start from: object 4 is a Type1
 // "/MS-Gothic" font /F1 whose map gives codes 0x20 to 0x7E their ASCII
