@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Runs the font tool over a corpus and checks every rewrite with other PDF
 # tools: a file it rewrote (exit 0) must pass "qpdf --check", reach the same
-# objects from its trailer as qpdf reads them, and give the same text per
-# page (and pdftotext complaints) as before (compare.py beside this script);
-# a file it refused must be left byte for byte as it was.
+# objects from its trailer as qpdf reads them, give the same text per page
+# and no pdftotext complaint the original did not give (compare.py beside
+# this script); a file it refused must be left byte for byte as it was.
 #
 #   fonttool/fuzz/differential.sh CORVELLE FILE_OR_FOLDER...
 #
 # Folders are read one level deep. Each file is copied first, since the tool
-# rewrites in place. Exits 1 when any file fails a check, 77 when qpdf or
-# pdftotext is missing.
+# rewrites in place. Exits 1 when any file fails a check, 77 when qpdf,
+# pdftotext or python3 is missing.
 set -uo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -64,13 +64,11 @@ check() {
   esac
   echo rewritten >"$dir/outcome"
 
-  qpdf --check "$f" >/dev/null 2>&1
-  local before_status=$?
   local after_check
   after_check="$(qpdf --check "$copy" 2>&1)"
   local after_status=$?
   # Warnings are tolerated only when the input had them too.
-  if [[ $after_status -ne 0 && ! ($after_status -eq 3 && $before_status -eq 3) ]]; then
+  if [[ $after_status -ne 0 ]] && ! [[ $after_status -eq 3 && $(qpdf --check "$f" >/dev/null 2>&1; echo $?) -eq 3 ]]; then
     fail "qpdf --check exit $after_status on the rewrite: $(head -c 600 <<<"$after_check")"
   fi
 }
@@ -98,7 +96,9 @@ for i in "${!files[@]}"; do
   [[ $outcome == rewritten ]] && rewritten=$((rewritten + 1))
   [[ $outcome == refused ]] && refused=$((refused + 1))
   report="$(cat "$work/$i/report" 2>/dev/null)"
-  report+="$(awk -v head="FAIL ${files[$i]}: " 'index($0, "FAIL ") == 1 { on = index($0, head) == 1 } on' <<<"$compared")"
+  more="$(awk -v head="FAIL ${files[$i]}: " 'index($0, "FAIL ") == 1 { on = index($0, head) == 1 } on' <<<"$compared")"
+  [[ -n $report && -n $more ]] && report+=$'\n'
+  report+="$more"
   if [[ -n $report ]]; then
     echo "$report"
     failed=$((failed + 1))
