@@ -79,7 +79,7 @@ int MessageOf(int code)
         return 9;
     case kResultReplaceFailed:
         return 10;
-    case kResultDamaged:
+    case kResultUnreadable:
         return 12;
     default:
         return 3;

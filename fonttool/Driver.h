@@ -22,7 +22,7 @@ enum ResultCode : int {
     kResultNotPdf = 33,
     kResultReplaceFailed = 34,
     kResultSaveFailed = 35,
-    kResultDamaged = 36,
+    kResultUnreadable = 36,
 };
 
 // One message box of the tool: a string of its table as the text, string 1

@@ -20,8 +20,9 @@ unsigned char FirstCode(const PDF::Item& item)
     return static_cast<unsigned char>(bytes.front());
 }
 
-// An object the cross-reference data lists but that could not be read: the
-// document is damaged, which says nothing of whether a font qualifies.
+// An object the cross-reference data lists but that could not be read: part
+// of the document is unknown, which says nothing of whether a font
+// qualifies.
 struct Unreadable {};
 
 PDF::Item& ResolveRead(const PDF::Item& reference)
