@@ -32,8 +32,9 @@ public:
     // Flaw: the classic table holds only this many rows, while "/Size"
     // still counts every object (-1: all of them).
     int tableRows = -1;
-    // The cross-reference streams list only the numbers in use, one "/Index"
-    // subsection per run of them, instead of every number from 0.
+    // The cross-reference data lists only the numbers in use, one subsection
+    // per run of them (a stream's "/Index", a table's subsections), instead
+    // of every number from 0.
     bool subsections = false;
     // Objects whose header and row give a generation other than 0.
     std::map<int, int> generations;
