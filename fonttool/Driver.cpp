@@ -79,6 +79,8 @@ int MessageOf(int code)
         return 9;
     case kResultReplaceFailed:
         return 10;
+    case kResultUnreadable:
+        return 12;
     default:
         return 3;
     }

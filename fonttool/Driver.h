@@ -17,11 +17,12 @@ enum ResultCode : int {
     kResultCreateFailed = 25,
     kResultWriteFailed = 26,
     kResultRenameFailed = 27,
-    kResultProcessing = 31, // plus the processing result 1 to 4
+    kResultProcessing = 31, // plus the processing result 1 to 5
     kResultNothingToDo = 32,
     kResultNotPdf = 33,
     kResultReplaceFailed = 34,
     kResultSaveFailed = 35,
+    kResultUnreadable = 36,
 };
 
 // One message box of the tool: a string of its table as the text, string 1

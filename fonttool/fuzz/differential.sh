@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the font tool over a corpus and checks every rewrite with other PDF
-# tools: a file it rewrote (exit 0) must pass "qpdf --check" and give the
-# same pdftotext output (text and complaints) as before; a file it refused
-# must be left byte for byte as it was.
+# tools: a file it rewrote (exit 0) must pass "qpdf --check", reach the same
+# objects from its trailer as qpdf reads them, give the same text per page
+# and no pdftotext complaint the original did not give (compare.py beside
+# this script); a file it refused must be left byte for byte as it was.
 #
 #   fonttool/fuzz/differential.sh CORVELLE FILE_OR_FOLDER...
 #
 # Folders are read one level deep. Each file is copied first, since the tool
-# rewrites in place. Exits 1 when any file fails a check, 77 when qpdf or
-# pdftotext is missing.
+# rewrites in place. Exits 1 when any file fails a check, 77 when qpdf,
+# pdftotext or python3 is missing.
 set -uo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -17,23 +18,18 @@ if [[ $# -lt 2 ]]; then
 fi
 tool="$1"
 shift
-for needed in qpdf pdftotext; do
+for needed in qpdf pdftotext python3; do
   if ! command -v "$needed" >/dev/null 2>&1; then
     echo "$needed is not installed" >&2
     exit 77
   fi
 done
 
+compare="$(dirname "$0")/compare.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
-
-# pdftotext's complaints carry byte offsets, which a rewrite moves.
-text_of() {
-  pdftotext "$1" "$2.txt" 2>"$2.err"
-  sed -E 's/ \([0-9]+\)//' "$2.err" >"$2.complaints"
-}
 
 files=()
 for arg in "$@"; do
@@ -44,51 +40,70 @@ for arg in "$@"; do
   fi
 done
 
-failed=0 rewritten=0 refused=0
-declare -A bad=()
-fail() {
-  echo "FAIL $1: $2"
-  bad["$1"]=1
-}
-
-for f in "${files[@]}"; do
-  copy="$work/input.pdf"
+# Checks one file in a folder of its own; leaves "rewritten" or "refused" in
+# its outcome and any failure lines in its report.
+check() {
+  local f="$1" dir="$2"
+  mkdir -p "$dir"
+  fail() { echo "FAIL $f: $1" >>"$dir/report"; }
+  local copy="$dir/input.pdf"
   cp "$f" "$copy"
-  timeout 60 "$tool" "$copy" </dev/null >"$work/tool.out" 2>&1
-  code=$?
+  timeout 60 "$tool" "$copy" </dev/null >"$dir/tool.out" 2>&1
+  local code=$?
   case "$code" in
     0) ;;
-    16 | 17 | 18 | 2[0-7] | 3[2-5])
-      refused=$((refused + 1))
-      cmp -s "$f" "$copy" || fail "$f" "exit $code but the file was changed"
-      continue
+    16 | 17 | 18 | 2[0-7] | 3[2-6])
+      echo refused >"$dir/outcome"
+      cmp -s "$f" "$copy" || fail "exit $code but the file was changed"
+      return
       ;;
     *)
-      fail "$f" "exit $code: $(head -c 300 "$work/tool.out")"
-      continue
+      fail "exit $code: $(head -c 300 "$dir/tool.out")"
+      return
       ;;
   esac
-  rewritten=$((rewritten + 1))
+  echo rewritten >"$dir/outcome"
 
-  qpdf --check "$f" >/dev/null 2>&1
-  before_status=$?
+  local after_check
   after_check="$(qpdf --check "$copy" 2>&1)"
-  after_status=$?
+  local after_status=$?
   # Warnings are tolerated only when the input had them too.
-  if [[ $after_status -ne 0 && ! ($after_status -eq 3 && $before_status -eq 3) ]]; then
-    fail "$f" "qpdf --check exit $after_status on the rewrite: $(head -c 600 <<<"$after_check")"
+  if [[ $after_status -ne 0 ]] && ! [[ $after_status -eq 3 && $(qpdf --check "$f" >/dev/null 2>&1; echo $?) -eq 3 ]]; then
+    fail "qpdf --check exit $after_status on the rewrite: $(head -c 600 <<<"$after_check")"
   fi
+}
 
-  text_of "$f" "$work/before"
-  text_of "$copy" "$work/after"
-  if ! cmp -s "$work/before.txt" "$work/after.txt"; then
-    fail "$f" "pdftotext differs: $(diff "$work/before.txt" "$work/after.txt" | head -n 8)"
-  fi
-  if ! cmp -s "$work/before.complaints" "$work/after.complaints"; then
-    fail "$f" "pdftotext complains: $(diff "$work/before.complaints" "$work/after.complaints" | head -n 8)"
+# A few files at a time: each waits mostly on the other tools.
+parallel=$(nproc 2>/dev/null || echo 2)
+((parallel > 4)) && parallel=4
+for i in "${!files[@]}"; do
+  check "${files[$i]}" "$work/$i" &
+  while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
+done
+wait
+
+# Each rewrite against its original, in one run of the comparison.
+pairs=()
+for i in "${!files[@]}"; do
+  [[ "$(cat "$work/$i/outcome" 2>/dev/null)" == rewritten ]] && pairs+=("${files[$i]}" "$work/$i/input.pdf")
+done
+compared=""
+((${#pairs[@]})) && compared="$(python3 "$compare" "${pairs[@]}")"
+
+failed=0 rewritten=0 refused=0
+for i in "${!files[@]}"; do
+  outcome="$(cat "$work/$i/outcome" 2>/dev/null)"
+  [[ $outcome == rewritten ]] && rewritten=$((rewritten + 1))
+  [[ $outcome == refused ]] && refused=$((refused + 1))
+  report="$(cat "$work/$i/report" 2>/dev/null)"
+  more="$(awk -v head="FAIL ${files[$i]}: " 'index($0, "FAIL ") == 1 { on = index($0, head) == 1 } on' <<<"$compared")"
+  [[ -n $report && -n $more ]] && report+=$'\n'
+  report+="$more"
+  if [[ -n $report ]]; then
+    echo "$report"
+    failed=$((failed + 1))
   fi
 done
 
-failed=${#bad[@]}
 echo "${#files[@]} files: $rewritten rewritten, $refused refused, $failed failed"
 [[ $failed -eq 0 && ${#files[@]} -gt 0 ]]

@@ -20,6 +20,18 @@ unsigned char FirstCode(const PDF::Item& item)
     return static_cast<unsigned char>(bytes.front());
 }
 
+// An object the cross-reference data lists but that could not be read: part
+// of the document is unknown, which says nothing of whether a font
+// qualifies.
+struct Unreadable {};
+
+PDF::Item& ResolveRead(const PDF::Item& reference)
+{
+    if (reference.type == PDF::Type::refer && reference.target && reference.target->failedToLoad)
+        throw Unreadable{};
+    return reference.Resolve();
+}
+
 } // namespace
 
 std::shared_ptr<PDF::Item> AppendCidFont(PDF& pdf)
@@ -53,7 +65,7 @@ CodeMap ExamineFont(PDF::Item& font)
 {
     PDF::Item& body = font.AsObject();
     body.AsName("/BaseFont", "/MS-Gothic").AsName("/Subtype", "/Type1");
-    const PDF::Item& toUnicode = body.Get("/ToUnicode").Resolve();
+    const PDF::Item& toUnicode = ResolveRead(body.Get("/ToUnicode"));
     toUnicode.Get("/Filter").AsName("/FlateDecode");
 
     const std::string cmap = toUnicode.DecodeStream();
@@ -84,14 +96,19 @@ int ReplaceFonts(PDF& pdf)
 {
     try {
         const std::shared_ptr<PDF::Item> newFont = AppendCidFont(pdf);
+        // Converting only the pages found would leave the others broken.
         const PageTree tree = WalkPageTree(pdf);
+        if (!tree.complete)
+            return 3;
 
         FontMaps fonts;
         std::unordered_set<const PDF::Item*> examined;
         for (const auto& page : tree.pages) {
-            PDF::Item& resources = page->AsObject().Get("/Resources").Resolve();
+            PDF::Item& resources = ResolveRead(page->AsObject().Get("/Resources"));
             for (const auto& [key, value] : resources.Get("/Font").AsDictionary()) {
                 const std::shared_ptr<PDF::Item> font = value.AsRefer();
+                if (font->failedToLoad)
+                    throw Unreadable{};
                 if (!examined.insert(font.get()).second)
                     continue;
                 try {
@@ -124,6 +141,9 @@ int ReplaceFonts(PDF& pdf)
         WriteDiagnostic(std::string("ReplaceFonts() exception with ") + e.what());
     } catch (const PDF::SyntaxError& e) {
         WriteDiagnostic(std::string("ReplaceFonts() exception with ") + e.what());
+    } catch (const Unreadable&) {
+        WriteDiagnostic("ReplaceFonts() needs an object that could not be read.");
+        return 3;
     }
     return 0;
 }

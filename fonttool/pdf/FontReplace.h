@@ -18,7 +18,9 @@ CodeMap ExamineFont(PDF::Item& font);
 
 // Replaces the qualifying fonts of every page by one Type0 font and
 // re-encodes the text shown in them. 1: done; 2: no font qualified (the
-// document is not to be saved); 0: failure.
+// document is not to be saved); 3: the pages, or the fonts and resources
+// they name, cannot all be read (the document is not to be saved either);
+// 0: failure.
 int ReplaceFonts(PDF& pdf);
 
 } // namespace corvelle

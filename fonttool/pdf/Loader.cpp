@@ -1,8 +1,11 @@
+#include "fonttool/pdf/Decimal.h"
 #include "fonttool/pdf/Diagnostics.h"
 #include "fonttool/pdf/Input.h"
 #include "fonttool/pdf/Pdf.h"
 #include "platform/base/NumberFormat.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
@@ -51,16 +54,15 @@ public:
         ReadHeader();
         const std::size_t startxref = FindStartxref();
         const std::int64_t xrefOffset = FindSection(ReadStartxref(startxref), startxref);
-        in_.Seek(xrefOffset);
-        if (MatchKeyword(in_, "xref"))
-            ReadClassicTable(startxref);
-        else
-            ReadXrefStream(xrefOffset);
+        std::vector<Record> rows;
+        const bool table = ReadSection(xrefOffset, startxref, pdf_.trailer, rows);
         if (in_.Tell() != startxref)
             Fail(13);
         if (pdf_.trailer.Has("/Encrypt"))
             throw LoadFailure{"Encrypted file is not supported."};
+        ReadEarlierSections(xrefOffset, table, std::move(rows));
         ReadObjects();
+        MatchGenerations();
         MarkUnreadObjects();
         pdf_.Compact();
     }
@@ -144,10 +146,23 @@ private:
         return static_cast<std::int64_t>(at);
     }
 
-    void ReadClassicTable(std::size_t startxref)
+    // Reads the section at `offset` into `rows`, and its trailer (or the
+    // stream's dictionary) into `trailer`. True for a classic table.
+    bool ReadSection(std::int64_t offset, std::size_t end, PDF::Item& trailer, std::vector<Record>& rows)
+    {
+        in_.Seek(offset);
+        if (MatchKeyword(in_, "xref")) {
+            ReadClassicTable(end, trailer, rows);
+            return true;
+        }
+        ReadXrefStream(offset, trailer, rows);
+        return false;
+    }
+
+    void ReadClassicTable(std::size_t end, PDF::Item& trailer, std::vector<Record>& rows)
     {
         SkipWhite(in_);
-        while (in_.Tell() < startxref && IsDigit(in_.Peek())) {
+        while (in_.Tell() < end && IsDigit(in_.Peek())) {
             const std::int32_t first = ReadInteger(in_);
             SkipWhite(in_);
             const std::int32_t count = ReadInteger(in_);
@@ -166,7 +181,7 @@ private:
                 record.offset = DigitsValue(entry.substr(0, 10));
                 record.number = static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i);
                 record.generation = static_cast<std::uint32_t>(DigitsValue(entry.substr(11, 5)));
-                records_.push_back(record);
+                rows.push_back(record);
             }
         }
         SkipWhite(in_);
@@ -176,7 +191,7 @@ private:
         if (in_.Get() != '<' || in_.Get() != '<')
             Fail(11);
         SkipWhite(in_);
-        if (!pdf_.trailer.Parse(PDF::Type::dictionary, in_))
+        if (!trailer.Parse(PDF::Type::dictionary, in_))
             Fail(12);
         SkipWhite(in_);
     }
@@ -201,15 +216,16 @@ private:
         return value;
     }
 
-    void ReadXrefStream(std::int64_t xrefOffset)
+    void ReadXrefStream(std::int64_t xrefOffset, PDF::Item& trailer, std::vector<Record>& rows)
     {
-        const std::int32_t ownNumber = ReadInteger(in_);
+        ReadInteger(in_);
         in_.Seek(xrefOffset);
-        PDF::Item xref(&pdf_);
+        PDF::Item xref(trailer.owner);
         xref.Parse(PDF::Type::objectreading, in_);
         SkipWhite(in_);
         PDF::Item& body = xref.AsObject();
         body.AsName("/Type", "/XRef");
+        xrefStreams_.insert(static_cast<std::uint64_t>(xrefOffset));
 
         std::int64_t widths[3] = {0, 0, 0};
         const auto& w = body.Get("/W").AsArray();
@@ -221,6 +237,7 @@ private:
         }
         if (widths[0] + widths[1] + widths[2] == 0)
             Fail(15);
+        const std::vector<std::pair<std::int64_t, std::int64_t>> subsections = Subsections(body);
         const std::string decoded = body.DecodeStream();
 
         // A negative width reads nothing; an entry that reads no byte at all
@@ -231,23 +248,19 @@ private:
         if (entryBytes == 0)
             Fail(15);
 
-        std::uint32_t running = 0;
+        // The rows are numbered by the subsections; rows beyond them are not
+        // part of the table, and the table may end before them.
         std::uint64_t pos = 0;
-        while (pos + entryBytes <= decoded.size()) {
-            std::uint32_t field[3] = {0, 0, 0};
-            for (int k = 0; k < 3; ++k) {
-                for (std::int64_t b = 0; b < widths[k]; ++b)
-                    field[k] = (field[k] << 8) | static_cast<unsigned char>(decoded[pos++]);
-            }
-            // The stream's own row is left out; a row under its number that
-            // describes something else is an object like any other (the
-            // number in the header may be wrong).
-            const bool ownRow = running == static_cast<std::uint32_t>(ownNumber) && field[0] == 1 &&
-                                field[1] == static_cast<std::uint64_t>(xrefOffset);
-            if (!ownRow) {
+        for (const auto& [first, count] : subsections) {
+            for (std::int64_t i = 0; i < count && pos + entryBytes <= decoded.size(); ++i) {
+                std::uint32_t field[3] = {0, 0, 0};
+                for (int k = 0; k < 3; ++k) {
+                    for (std::int64_t b = 0; b < widths[k]; ++b)
+                        field[k] = (field[k] << 8) | static_cast<unsigned char>(decoded[pos++]);
+                }
                 Record record;
                 record.kind = field[0];
-                record.number = running;
+                record.number = static_cast<std::uint32_t>(first + i);
                 if (field[0] == 2) {
                     record.offset = field[2];
                     record.stream = field[1];
@@ -255,17 +268,124 @@ private:
                     record.offset = field[1];
                     record.generation = field[2];
                 }
-                records_.push_back(record);
+                rows.push_back(record);
             }
-            ++running;
         }
 
-        PDF::Item& trailer = pdf_.trailer;
         trailer.Reset();
         trailer.type = PDF::Type::dictionary;
         trailer.dict = std::move(body.dict);
         for (const char* key : {"/Type", "/Filter", "/W", "/Length", "/DecodeParms"})
             trailer.dict.erase(key);
+    }
+
+    // The subsections of a cross-reference stream as (first number, count):
+    // the pairs of "/Index", by default one from 0 over "/Size".
+    static std::vector<std::pair<std::int64_t, std::int64_t>> Subsections(const PDF::Item& body)
+    {
+        static constexpr std::int64_t kNumbers = std::int64_t{INT32_MAX} + 1;
+        if (!body.Has("/Index")) {
+            std::int64_t size = kNumbers;
+            if (!body.Has("/Size") || body.Get("/Size").type != PDF::Type::integer ||
+                !ToDecimal(body.Get("/Size").text, size))
+                size = kNumbers;
+            return {{0, std::clamp<std::int64_t>(size, 0, kNumbers)}};
+        }
+        const std::vector<PDF::Item>& index = body.Get("/Index").AsArray();
+        if (index.size() % 2 != 0)
+            Fail(16);
+        std::vector<std::pair<std::int64_t, std::int64_t>> subsections;
+        for (std::size_t i = 0; i < index.size(); i += 2) {
+            const std::int64_t first = index[i].AsInteger();
+            const std::int64_t count = index[i + 1].AsInteger();
+            if (first < 0 || count < 0 || first + count > kNumbers)
+                Fail(16);
+            subsections.emplace_back(first, count);
+        }
+        return subsections;
+    }
+
+    // The sections before the last one: the stream a classic table names
+    // in "/XRefStm", and the "/Prev" chain. Of the rows for one number the
+    // newest section's stands; within a hybrid section the table's objects
+    // come first, then the stream's rows, then the table's free rows. A
+    // section that cannot be read ends the chain: the objects only it might
+    // list stay unknown.
+    void ReadEarlierSections(std::int64_t offset, bool table, std::vector<Record> rows)
+    {
+        std::unordered_set<std::int64_t> visited{offset};
+        PDF::Item scratch;
+        const PDF::Item* trailer = &pdf_.trailer;
+        for (;;) {
+            std::int64_t prev = -1;
+            const bool linked = Succeeds([&] { prev = LinkOf(*trailer, "/Prev"); });
+            std::vector<Record> streamRows;
+            const bool streamRead = !table || Succeeds([&] {
+                const std::int64_t xrefStm = LinkOf(*trailer, "/XRefStm");
+                if (xrefStm >= 0) {
+                    in_.Seek(xrefStm);
+                    PDF::Item streamTrailer;
+                    ReadXrefStream(xrefStm, streamTrailer, streamRows);
+                }
+            });
+            for (const Record& record : rows) {
+                if (record.kind != 0)
+                    Decide(record);
+            }
+            for (const Record& record : streamRows)
+                Decide(record);
+            // Without the stream the table's free rows may hide objects.
+            if (!streamRead) {
+                incomplete_ = true;
+                return;
+            }
+            for (const Record& record : rows) {
+                if (record.kind == 0)
+                    Decide(record);
+            }
+            if (!linked || (prev >= 0 && !visited.insert(prev).second)) {
+                incomplete_ = true;
+                return;
+            }
+            if (prev < 0)
+                return;
+            rows.clear();
+            scratch.Reset();
+            if (!Succeeds([&] { table = ReadSection(prev, data_.size(), scratch, rows); })) {
+                incomplete_ = true;
+                return;
+            }
+            trailer = &scratch;
+        }
+    }
+
+    template <typename Step>
+    static bool Succeeds(Step step)
+    {
+        try {
+            step();
+            return true;
+        } catch (const LoadFailure&) {
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+
+    // The offset a trailer entry gives, or -1 when the entry is absent.
+    static std::int64_t LinkOf(const PDF::Item& trailer, std::string_view key)
+    {
+        if (!trailer.Has(key))
+            return -1;
+        const std::int32_t offset = trailer.Get(key).AsInteger();
+        if (offset < 0)
+            throw PDF::LogicError("Negative offset of a cross-reference section.");
+        return offset;
+    }
+
+    void Decide(const Record& record)
+    {
+        if (decided_.insert(record.number).second)
+            records_.push_back(record);
     }
 
     // Objects are read in dependency order: a stream whose length object is
@@ -276,6 +396,13 @@ private:
         std::unordered_map<std::uint32_t, std::size_t> bucketOf;
         for (std::size_t i = 0; i < records_.size(); ++i) {
             Record& record = records_[i];
+            // A cross-reference stream is not one of the document's objects.
+            if (record.kind == 1 && xrefStreams_.count(record.offset))
+                record.kind = 0;
+            if (record.kind == 1 || record.kind == 2) {
+                inUse_.insert(static_cast<std::int32_t>(record.number));
+                pdf_.GetObject(static_cast<std::int32_t>(record.number))->generation = Generation(record);
+            }
             if (record.kind == 0) {
                 pdf_.GetObject(static_cast<std::int32_t>(record.number));
                 record.pending = false;
@@ -320,6 +447,7 @@ private:
                     throw;
                 object->Reset();
                 object->number = number;
+                object->generation = Generation(record);
                 waiting_[pdf_.awaitedNumber].push_back({false, id});
                 return;
             }
@@ -327,10 +455,23 @@ private:
         if (!read) {
             object->Reset();
             object->number = number;
+            object->generation = Generation(record);
             return;
+        }
+        // Rows that lead to another object's header are swapped or copied:
+        // reading the object there would move it.
+        if (object->number != number || object->generation != Generation(record)) {
+            pdf_.damaged = true;
+            throw LoadFailure{"The row of object " + base::FormatInt(number) + " finds object " +
+                              base::FormatInt(object->number) + " " + base::FormatInt(object->generation) + "."};
         }
         record.pending = false;
         Loaded(number);
+    }
+
+    static std::int32_t Generation(const Record& record)
+    {
+        return record.kind == 1 ? static_cast<std::int32_t>(std::min<std::uint32_t>(record.generation, INT32_MAX)) : 0;
     }
 
     struct Bucket {
@@ -368,8 +509,10 @@ private:
                 continue;
             const auto& pair = pairs[static_cast<std::size_t>(record.offset)];
             const auto number = static_cast<std::int32_t>(record.number);
-            if (pair.first != number)
+            if (pair.first != number) {
+                pdf_.damaged = true;
                 throw PDF::SyntaxError("Different object number in compressed object-stream");
+            }
             const std::shared_ptr<PDF::Item> object = pdf_.GetObject(number);
             if (object->type == PDF::Type::object) {
                 record.pending = false;
@@ -400,10 +543,31 @@ private:
         waiting_.erase(found);
     }
 
+    // A reference to a listed object names its generation too; one that
+    // names another generation finds nothing, so it is null.
+    void MatchGenerations()
+    {
+        const auto absent = std::make_shared<PDF::Item>(&pdf_);
+        std::vector<PDF::Item*> walk{&pdf_.trailer};
+        for (const auto& object : pdf_.objects)
+            walk.push_back(object.get());
+        while (!walk.empty()) {
+            PDF::Item* item = walk.back();
+            walk.pop_back();
+            if (item->type == PDF::Type::refer && item->target && inUse_.count(item->target->number) &&
+                item->target->generation != item->generation)
+                item->target = absent;
+            for (PDF::Item& child : item->items)
+                walk.push_back(&child);
+            for (auto& entry : item->dict)
+                walk.push_back(&entry.second);
+        }
+    }
+
     // An object the cross-reference data lists but that could not be read is
     // marked, so that a reference to it stops the save rather than being
-    // dropped. When the file was updated incrementally, objects that only
-    // earlier sections list are unknown to this loader and count the same.
+    // dropped. When a section of the file could not be read, objects no
+    // section read lists might have been in it and count the same.
     void MarkUnreadObjects()
     {
         std::unordered_set<std::uint32_t> freed;
@@ -418,7 +582,7 @@ private:
             if (object && object->type != PDF::Type::object)
                 object->failedToLoad = true;
         }
-        if (!pdf_.trailer.Has("/Prev") && !pdf_.trailer.Has("/XRefStm"))
+        if (!incomplete_)
             return;
         for (const auto& [number, position] : pdf_.index) {
             PDF::Item& object = *pdf_.objects[static_cast<std::size_t>(position)];
@@ -435,7 +599,15 @@ private:
     PDF& pdf_;
     Input& in_;
     std::string_view data_;
+    // One record per object number, from the newest section that lists it.
     std::vector<Record> records_;
+    std::unordered_set<std::uint32_t> decided_;
+    // Offsets of the cross-reference streams read.
+    std::unordered_set<std::uint64_t> xrefStreams_;
+    // Numbers of the objects the records find in the file or an object stream.
+    std::unordered_set<std::int32_t> inUse_;
+    // A section that might list further objects could not be read.
+    bool incomplete_ = false;
     std::vector<Bucket> buckets_;
     std::deque<Task> work_;
     std::unordered_map<std::int32_t, std::vector<Task>> waiting_;

@@ -195,16 +195,19 @@ bool PDF::Item::ParseAt(Type mode, Input& in, int depth, int* budget)
                 // written onto object 0 or onto a renumbered object.
                 if (found == 2 && numbers[1] >= 1) {
                     const auto objectNumber = static_cast<std::int32_t>(numbers[1]);
+                    const auto generationNumber = static_cast<std::int32_t>(numbers[0]);
                     items.erase(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
                     if (word == "R") {
                         Item child(owner);
                         child.type = Type::refer;
                         child.number = objectNumber;
+                        child.generation = generationNumber;
                         if (owner)
                             child.target = owner->GetObject(objectNumber);
                         items.push_back(std::move(child));
                     } else if (mode == Type::objectreading) {
                         number = objectNumber;
+                        generation = generationNumber;
                         if (std::any_of(items.begin(), items.end(), [](const Item& i) { return i.type != Type::comment; }))
                             return false;
                         items.clear();
@@ -213,6 +216,7 @@ bool PDF::Item::ParseAt(Type mode, Input& in, int depth, int* budget)
                     } else {
                         Item child(owner);
                         child.number = objectNumber;
+                        child.generation = generationNumber;
                         if (!child.ParseAt(Type::object, in, depth + 1, nullptr))
                             return false;
                         items.push_back(std::move(child));
@@ -307,8 +311,8 @@ bool PDF::Item::ParseStreamData(Type mode, Input& in, std::size_t keywordEnd)
                         Reset();
                         throw LogicError("RETRY: stream has undefined length object");
                     }
-                } else if (lengthObject.type == Type::object && !lengthObject.items.empty() &&
-                           lengthObject.items.front().type == Type::integer &&
+                } else if (lengthObject.type == Type::object && lengthObject.generation == value.generation &&
+                           !lengthObject.items.empty() && lengthObject.items.front().type == Type::integer &&
                            ToDecimal(lengthObject.items.front().text, length)) {
                     Item direct = lengthObject.items.front();
                     value = std::move(direct);

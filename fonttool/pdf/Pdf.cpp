@@ -14,6 +14,7 @@ PDF::Item::Item(const Item& other)
       dict(other.dict),
       target(other.target),
       number(other.number),
+      generation(other.generation),
       failedToLoad(other.failedToLoad)
 {
 }
@@ -26,6 +27,7 @@ PDF::Item::Item(Item&& other) noexcept
       dict(std::move(other.dict)),
       target(std::move(other.target)),
       number(other.number),
+      generation(other.generation),
       failedToLoad(other.failedToLoad)
 {
 }
@@ -49,6 +51,7 @@ PDF::Item& PDF::Item::operator=(Item&& other) noexcept
         dict = std::move(other.dict);
         target = std::move(other.target);
         number = other.number;
+        generation = other.generation;
         failedToLoad = other.failedToLoad;
     }
     return *this;
@@ -83,6 +86,7 @@ void PDF::Item::Reset()
     type = Type::null;
     text.clear();
     number = -1;
+    generation = 0;
     failedToLoad = false;
 }
 

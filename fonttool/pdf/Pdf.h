@@ -65,6 +65,9 @@ public:
         Dictionary dict;
         std::shared_ptr<Item> target;
         std::int32_t number = -1;
+        // Of an object, the generation its cross-reference row and header
+        // give; of a reference, the generation it names.
+        std::int32_t generation = 0;
         // Set by the loader on an object that the cross-reference data lists
         // but whose body could not be read; a reference to it cannot be written.
         bool failedToLoad = false;
@@ -128,6 +131,9 @@ public:
     bool parsingObjects = false;
     // The object a parse asked to wait for when it threw the retry request.
     std::int32_t awaitedNumber = -1;
+    // Set by Load when the cross-reference data leads to objects other than
+    // the ones it names: the file is damaged, not of another kind.
+    bool damaged = false;
 
     std::shared_ptr<Item> GetObject(std::int32_t number);
     std::shared_ptr<Item> FindObject(std::int32_t number) const;

@@ -13,7 +13,7 @@ int ProcessPdf(std::string& buffer)
     {
         Input in(buffer);
         if (!pdf.Load(in))
-            return 2;
+            return pdf.damaged ? 5 : 2;
     }
     // The document now holds everything it needs.
     std::string().swap(buffer);
@@ -24,6 +24,8 @@ int ProcessPdf(std::string& buffer)
             return 3;
         if (replaced == 2)
             return 1;
+        if (replaced == 3)
+            return 5;
     } catch (const std::exception& e) {
         WriteDiagnostic(std::string("ReplaceFonts() exception with ") + e.what());
         return 3;

@@ -25,6 +25,8 @@ constexpr Entry kStrings[] = {
     {9, "File is not PDF.", "ファイルがPDFではありません。"},
     {10, "Unsupported version.", "対応していないバージョンです。"},
     {11, "File is too big.", "ファイルが大き過ぎます。"},
+    {12, "Part of the file cannot be read; it may be damaged. Not changed.",
+     "ファイルの一部を読み込めません。破損している可能性があります。変更されていません。"},
 };
 
 } // namespace

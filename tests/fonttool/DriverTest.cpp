@@ -93,7 +93,16 @@ TEST(FonttoolDriver, MessagesAndCodes)
     helvetica.Object(4, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
     fixtures::PdfBuilder direct = fixtures::OnePage(kPage);
     direct.Object(3, "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 6 0 R>>");
+    fixtures::PdfBuilder swapped = fixtures::AlphaBravo();
+    swapped.rowsFrom = {{7, 8}, {8, 7}};
+    // An update over a section that lists the fonts but cannot be read.
+    fixtures::PdfBuilder update;
+    update.Object(14, "<</Producer(Update)>>");
+    update.trailer = "/Info 14 0 R";
+    std::string lost = update.Update(fixtures::AlphaBravo().Compressed(), true);
+    lost.replace(lost.find("/Type/XRef"), 10, "/Type/XRex");
 
+    const char* const kUnreadable = "Part of the file cannot be read; it may be damaged. Not changed.\n";
     const struct {
         const char* what;
         std::filesystem::path path;
@@ -108,6 +117,8 @@ TEST(FonttoolDriver, MessagesAndCodes)
         {"no font to change", file("helvetica.pdf", helvetica.Classic()), 32,
          "No font found to change.\nThe file has already been processed or unrelated.\n", ""},
         {"resources not a reference", file("direct.pdf", direct.Classic()), 34, "", "Unsupported version.\n"},
+        {"rows swapped", file("swapped.pdf", swapped.Classic()), 36, "", kUnreadable},
+        {"earlier section lost", file("lost.pdf", lost), 36, "", kUnreadable},
     };
     for (const auto& c : cases) {
         const bool existed = std::filesystem::exists(c.path);
@@ -125,7 +136,7 @@ TEST(FonttoolDriver, MessagesAndCodes)
     const Outcome none = RunTool({"corvelle"});
     EXPECT_EQ(none.code, 18);
     EXPECT_EQ(none.err, "File is not exists.\n");
-    EXPECT_EQ(FolderEntries(dir.Path()).size(), 5u); // no temporary file left
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 7u); // no temporary file left
 }
 
 TEST(FonttoolDriver, RewritesInPlaceOnceAndKeepsThePermissions)
@@ -195,6 +206,11 @@ TEST(FonttoolDriver, JapaneseMessages)
     EXPECT_EQ(RunTool({"corvelle", path.string()}, false, "", Language::japanese).out,
               "差し替えられるフォントが見つかりませんでした。\n既に処理済みか、対象外のファイルです。\n");
     EXPECT_EQ(RunTool({"corvelle"}, false, "", Language::japanese).err, "ファイルが見つかりませんでした。\n");
+    fixtures::PdfBuilder swapped = fixtures::AlphaBravo();
+    swapped.rowsFrom = {{7, 8}, {8, 7}};
+    WriteFile(path, swapped.Classic());
+    EXPECT_EQ(RunTool({"corvelle", path.string()}, false, "", Language::japanese).err,
+              "ファイルの一部を読み込めません。破損している可能性があります。変更されていません。\n");
 
     const struct {
         const char* all;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace fonttool_test {
 namespace {
@@ -239,24 +240,184 @@ TEST(FonttoolLoader, ReferencesToMissingObjects)
     EXPECT_THROW(lost.Save(partial), PDF::LogicError);
 }
 
-TEST(FonttoolLoader, IncrementalUpdateUsesOnlyTheLastSection)
+void SeeInto(PDF& pdf, std::string& seen);
+
+// What a reader finds in the Alpha/Bravo document: the text each page shows,
+// the annotations of each page and the outline's first title.
+std::string Seen(const std::string& bytes)
 {
-    std::string file = fixtures::OnePage(kPage).Classic();
-    const std::size_t previous = std::stoul(file.substr(file.rfind("startxref\r\n") + 11));
-    const std::size_t info = file.size();
-    file += "8 0 obj\r\n<</Producer(Update)>>\r\nendobj\r\n";
-    const std::size_t xref = file.size();
-    file += "xref\r\n8 1\r\n" + std::string(10 - std::to_string(info).size(), '0') + std::to_string(info) +
-            " 00000 n\r\ntrailer\r\n<</Size 9/Root 1 0 R/Info 8 0 R/Prev " + std::to_string(previous) +
-            ">>\r\nstartxref\r\n" + std::to_string(xref) + "\r\n%%EOF\r\n";
+    Diagnostics quiet;
     PDF pdf;
-    ASSERT_TRUE(LoadPdf(pdf, file));
-    EXPECT_EQ(pdf.trailer.Get("/Info").Resolve().Get("/Producer").text, "(Update)");
-    // The catalog is listed only by the earlier section: it was not read,
-    // and the document cannot be written without it.
-    EXPECT_EQ(pdf.trailer.Get("/Root").target->type, PDF::Type::null);
-    std::string saved;
-    EXPECT_THROW(pdf.Save(saved), PDF::LogicError);
+    if (!LoadPdf(pdf, bytes))
+        return "(no load)";
+    std::string seen;
+    try {
+        SeeInto(pdf, seen);
+    } catch (const std::exception& e) {
+        seen += std::string(" (") + e.what() + ")";
+    }
+    return seen;
+}
+
+void SeeInto(PDF& pdf, std::string& seen)
+{
+    for (const auto& page : corvelle::GetAllPages(pdf)) {
+        const PDF::Item& body = page->AsObject();
+        std::string content = body.Get("/Contents").Resolve().DecodeStream();
+        for (std::size_t at; (at = content.find("\\000")) != std::string::npos;)
+            content.erase(at, 4);
+        const std::size_t open = content.find("Td (");
+        seen += "[" + content.substr(open + 4, content.find(')', open) - open - 4);
+        if (body.Has("/Annots")) {
+            for (const PDF::Item& annot : body.Get("/Annots").AsArray())
+                seen += annot.type == PDF::Type::refer && annot.target->type == PDF::Type::object
+                            ? " note " + annot.Resolve().Get("/Contents").GetString()
+                            : " " + Written(annot);
+        }
+        seen += "]";
+    }
+    const PDF::Item& catalog = pdf.trailer.Get("/Root").Resolve();
+    if (catalog.Has("/Outlines"))
+        seen += " outline " + catalog.Get("/Outlines").Resolve().Get("/First").Resolve().Get("/Title").GetString();
+}
+
+TEST(FonttoolLoader, EveryCrossReferenceFormReadsTheSameDocument)
+{
+    const fixtures::PdfBuilder doc = fixtures::AlphaBravo();
+    fixtures::PdfBuilder runs = doc; // number 10 is not listed
+    runs.subsections = true;
+    const std::set<int> annotationAndOutline{11, 12, 13};
+
+    // An update that changes page 2 and the document information, and the
+    // document written with those changes from the start.
+    const fixtures::PdfBuilder update = fixtures::ChangeBravo({});
+    const fixtures::PdfBuilder updated = fixtures::ChangeBravo(doc);
+
+    const std::string expected = Processed(doc.Classic());
+    const std::string expectedUpdate = Processed(updated.Classic());
+    EXPECT_EQ(Seen(expected), "[Alpha note Note on Alpha][Bravo] outline Alpha");
+    EXPECT_EQ(Seen(expectedUpdate), "[Alpha note Note on Alpha][Bravo Charlie] outline Alpha");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const std::string& written;
+    } forms[] = {
+        {"stream", doc.Compressed(), expected},
+        {"stream in subsections", runs.Compressed(), expected},
+        {"table in subsections", runs.Classic(), expected},
+        {"hybrid", doc.Hybrid(annotationAndOutline), expected},
+        {"hybrid, stream in subsections", runs.Hybrid(annotationAndOutline), expected},
+        {"table, then a stream", update.Update(doc.Classic(), true), expectedUpdate},
+        {"stream, then a stream", update.Update(doc.Compressed(), true), expectedUpdate},
+        {"table, then a table", update.Update(doc.Classic(), false), expectedUpdate},
+        {"hybrid, then a stream", update.Update(doc.Hybrid(annotationAndOutline), true), expectedUpdate},
+        {"two updates", update.Update(update.Update(runs.Compressed(), true), false), expectedUpdate},
+    };
+    for (const auto& form : forms) {
+        const std::string written = Processed(form.bytes);
+        EXPECT_EQ(Seen(written), Seen(form.written)) << form.what;
+        EXPECT_TRUE(written == form.written) << form.what; // the bytes too, without printing them
+    }
+}
+
+TEST(FonttoolLoader, RowsThatFindAnotherObjectAreRefused)
+{
+    const auto flawed = [](std::vector<std::pair<int, int>> rows) {
+        fixtures::PdfBuilder b = fixtures::AlphaBravo();
+        b.rowsFrom = std::move(rows);
+        return b;
+    };
+    const std::set<int> annotationAndOutline{11, 12, 13};
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* line;
+    } cases[] = {
+        {"contents swapped", flawed({{7, 8}, {8, 7}}).Classic(), "CATCH The row of object 7 finds object 8 0."},
+        {"contents repeated", flawed({{8, 7}}).Classic(), "CATCH The row of object 8 finds object 7 0."},
+        {"annotation and outline item swapped", flawed({{12, 13}, {13, 12}}).Classic(),
+         "CATCH The row of object 12 finds object 13 0."},
+        {"contents swapped in a stream", flawed({{7, 8}, {8, 7}}).Compressed(), "CATCH The row of object 7 finds object 8 0."},
+        {"annotation and outline item swapped in an object stream", flawed({{12, 13}, {13, 12}}).Compressed(),
+         "CATCH Different object number in compressed object-stream"},
+        {"pages swapped in a hybrid table", flawed({{3, 15}, {15, 3}}).Hybrid(annotationAndOutline),
+         "CATCH The row of object 3 finds object 15 0."},
+        {"generation of the header", Replaced(fixtures::AlphaBravo().Classic(), "13 0 obj", "13 1 obj"),
+         "CATCH The row of object 13 finds object 13 1."},
+    };
+    for (const auto& c : cases) {
+        Diagnostics diagnostics;
+        std::string bytes = c.bytes;
+        EXPECT_EQ(corvelle::ProcessPdf(bytes), 5) << c.what;
+        EXPECT_EQ(diagnostics.Text(), std::string(c.line) + "\n") << c.what;
+    }
+}
+
+TEST(FonttoolLoader, PagesThatCannotAllBeFoundRefuseTheSave)
+{
+    fixtures::PdfBuilder shortTable = fixtures::AlphaBravo();
+    shortTable.tableRows = 15; // page 2, object 15, is left out
+    fixtures::PdfBuilder directKid = fixtures::AlphaBravo();
+    directKid.Object(2, "<</Type/Pages/Kids[3 0 R<</Type/Page>>]/Count 2>>");
+    for (const std::string& bytes : {shortTable.Classic(), directKid.Classic()}) {
+        Diagnostics diagnostics;
+        std::string buffer = bytes;
+        EXPECT_EQ(corvelle::ProcessPdf(buffer), 5);
+        EXPECT_NE(diagnostics.Text().find("GetAllPages() exception with "), std::string::npos);
+    }
+}
+
+TEST(FonttoolLoader, AReferenceFindsOnlyItsOwnGeneration)
+{
+    const std::string annotsOfGeneration1 =
+        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 9 0 R/Contents 7 0 R/Annots[13 1 R]>>";
+    fixtures::PdfBuilder other = fixtures::AlphaBravo();
+    other.Object(3, annotsOfGeneration1);
+    fixtures::PdfBuilder own = other;
+    own.generations[13] = 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* seen;
+    } cases[] = {
+        {"row and header say 0", other.Classic(), "[Alpha null][Bravo] outline Alpha"},
+        {"in an object stream", other.Compressed(), "[Alpha null][Bravo] outline Alpha"},
+        {"row and header say 1", own.Classic(), "[Alpha note Note on Alpha][Bravo] outline Alpha"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Seen(Processed(c.bytes)), c.seen) << c.what;
+}
+
+TEST(FonttoolLoader, AnEarlierSectionThatCannotBeReadLeavesItsObjectsUnknown)
+{
+    const std::string file = fixtures::OnePage(kPage).Classic();
+    fixtures::PdfBuilder update;
+    update.Object(8, "<</Producer(Update)>>");
+    update.trailer = "/Info 8 0 R";
+    const std::string updated = update.Update(file, false);
+    const std::string previous = "/Prev " + std::to_string(file.find("xref\r\n0 "));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"/Prev at an object", Replaced(updated, previous, "/Prev " + std::to_string(file.find("1 0 obj")))},
+        {"/Prev beyond the end", Replaced(updated, previous, "/Prev 999999")},
+        {"/Prev at the update itself", Replaced(updated, previous, "/Prev " + std::to_string(updated.rfind("xref\r\n8 1")))},
+    };
+    for (const auto& c : cases) {
+        PDF pdf;
+        {
+            Diagnostics quiet;
+            ASSERT_TRUE(LoadPdf(pdf, c.bytes)) << c.what;
+        }
+        EXPECT_EQ(pdf.trailer.Get("/Info").Resolve().Get("/Producer").text, "(Update)") << c.what;
+        EXPECT_EQ(pdf.trailer.Get("/Root").target->type, PDF::Type::null) << c.what;
+        std::string saved;
+        EXPECT_THROW(pdf.Save(saved), PDF::LogicError) << c.what;
+        std::string bytes = c.bytes;
+        Diagnostics quiet;
+        EXPECT_EQ(corvelle::ProcessPdf(bytes), 5) << c.what;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -18,6 +19,56 @@ bool Write(const std::string& folder, const std::string& name, const std::string
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// The two-page document in every form of cross-reference data, valid and
+// damaged: the valid ones must convert to the same document, the damaged
+// ones must be refused.
+bool WriteCrossReferenceForms(const std::string& folder)
+{
+    const fixtures::PdfBuilder doc = fixtures::AlphaBravo();
+    fixtures::PdfBuilder runs = doc;
+    runs.subsections = true;
+    const std::set<int> annotationAndOutline{11, 12, 13};
+    const fixtures::PdfBuilder update = fixtures::ChangeBravo({});
+    const auto flawed = [&doc](std::vector<std::pair<int, int>> rows) {
+        fixtures::PdfBuilder b = doc;
+        b.rowsFrom = std::move(rows);
+        return b;
+    };
+    fixtures::PdfBuilder shortTable = doc;
+    shortTable.tableRows = 15;
+    fixtures::PdfBuilder otherGeneration = doc;
+    otherGeneration.Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 9 0 R/Contents 7 0 R"
+                              "/Annots[13 1 R]>>");
+    std::string headerGeneration = doc.Classic();
+    headerGeneration.replace(headerGeneration.find("13 0 obj"), 8, "13 1 obj");
+
+    const std::pair<const char*, std::string> files[] = {
+        {"xref-table.pdf", doc.Classic()},
+        {"xref-stream.pdf", doc.Compressed()},
+        {"xref-stream-index.pdf", runs.Compressed()},
+        {"xref-table-subsections.pdf", runs.Classic()},
+        {"xref-hybrid.pdf", doc.Hybrid(annotationAndOutline)},
+        {"xref-hybrid-index.pdf", runs.Hybrid(annotationAndOutline)},
+        {"xref-update-table-stream.pdf", update.Update(doc.Classic(), true)},
+        {"xref-update-stream-stream.pdf", update.Update(runs.Compressed(), true)},
+        {"xref-update-table-table.pdf", update.Update(doc.Classic(), false)},
+        {"xref-update-hybrid-stream.pdf", update.Update(doc.Hybrid(annotationAndOutline), true)},
+        {"xref-reference-other-generation.pdf", otherGeneration.Classic()},
+        {"damaged-rows-swapped.pdf", flawed({{7, 8}, {8, 7}}).Classic()},
+        {"damaged-row-repeated.pdf", flawed({{8, 7}}).Classic()},
+        {"damaged-rows-annotation-outline.pdf", flawed({{12, 13}, {13, 12}}).Classic()},
+        {"damaged-stream-rows-swapped.pdf", flawed({{7, 8}, {8, 7}}).Compressed()},
+        {"damaged-hybrid-pages-swapped.pdf", flawed({{3, 15}, {15, 3}}).Hybrid(annotationAndOutline)},
+        {"damaged-header-generation.pdf", headerGeneration},
+        {"damaged-short-table.pdf", shortTable.Classic()},
+    };
+    for (const auto& [name, bytes] : files) {
+        if (!Write(folder, name, bytes))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -47,6 +98,7 @@ int main(int argc, char** argv)
               Write(folder, "report-objstm.pdf", fixtures::ReportPdf(compressed)) &&
               Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared)) &&
               Write(folder, "report-objstm-startxref.pdf", fixtures::MoveStartxref(fixtures::ReportPdf(compressed), 1));
+    ok = ok && WriteCrossReferenceForms(folder);
     const std::vector<std::string> contents = fixtures::ReportContents(two);
     // Layouts: pages apart; sharing one stream and resources; resources
     // inherited from the page tree; more pages; a stream shared with a page

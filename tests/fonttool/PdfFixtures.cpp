@@ -124,95 +124,214 @@ int PdfBuilder::MaxNumber() const
     return max;
 }
 
+int PdfBuilder::GenerationOf(int number) const
+{
+    const auto found = generations.find(number);
+    return found == generations.end() ? 0 : found->second;
+}
+
 std::string PdfBuilder::ObjectText(const Entry& entry) const
 {
-    return Int(entry.number) + " 0 obj" + eol + entry.body + eol + "endobj" + eol;
+    return Int(entry.number) + " " + Int(GenerationOf(entry.number)) + " obj" + eol + entry.body + eol + "endobj" +
+           eol;
+}
+
+void PdfBuilder::ApplyFlaws(Rows& rows) const
+{
+    const Rows sound = rows;
+    for (const auto& [to, from] : rowsFrom)
+        rows[to] = sound.at(from);
+}
+
+namespace {
+
+// Runs of consecutive numbers among the keys of a map: (first, count).
+template <typename Map>
+std::vector<std::pair<int, int>> Runs(const Map& rows)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& entry : rows) {
+        if (!runs.empty() && runs.back().first + runs.back().second == entry.first)
+            ++runs.back().second;
+        else
+            runs.emplace_back(entry.first, 1);
+    }
+    return runs;
+}
+
+} // namespace
+
+std::string PdfBuilder::ClassicSection(const Rows& rows, int size, const std::string& entries) const
+{
+    const std::string end = eol == "\r\n" ? "\r\n" : " \n";
+    std::vector<std::pair<int, int>> runs{{0, tableRows >= 0 ? tableRows : size}};
+    if (subsections)
+        runs = Runs(rows);
+    std::string out = "xref" + eol;
+    for (const auto& [first, count] : runs) {
+        out += Int(first) + " " + Int(count) + eol;
+        for (int number = first; number < first + count; ++number) {
+            const auto row = rows.find(number);
+            if (row != rows.end() && row->second.type == 1)
+                out += base::FormatPadded(static_cast<long long>(row->second.field1), 10) + " " +
+                       base::FormatPadded(row->second.field2, 5) + " n" + end;
+            else
+                out += "0000000000 65535 f" + end;
+        }
+    }
+    return out + "trailer" + eol + "<</Size " + Int(size) + "/Root 1 0 R" + entries + ">>" + eol;
+}
+
+std::string PdfBuilder::ObjectStream(int number, const std::set<int>& numbers, Rows& rows) const
+{
+    std::string pairs;
+    std::string bodies;
+    unsigned index = 0;
+    for (const Entry& e : objects_) {
+        if (e.stream || !numbers.count(e.number))
+            continue;
+        const bool misnumber = misnumberObjectStream && index == 0;
+        pairs += Int(e.number + (misnumber ? 1 : 0)) + " " + Int(static_cast<long long>(bodies.size())) + " ";
+        bodies += e.body + "\n";
+        rows[e.number] = {2, static_cast<std::uint64_t>(number), index++};
+    }
+    const std::string data = Deflate(pairs + bodies);
+    return Int(number) + " 0 obj" + eol + "<</Type/ObjStm/N " + Int(index) + "/First " +
+           Int(static_cast<long long>(pairs.size())) + "/Filter/FlateDecode/Length " +
+           Int(static_cast<long long>(data.size())) + ">>" + eol + "stream" + eol + data + eol + "endstream" + eol +
+           "endobj" + eol;
+}
+
+std::string PdfBuilder::XrefStream(int number, std::size_t offset, Rows rows, int size,
+                                   const std::string& entries) const
+{
+    rows[number] = {1, offset, 0};
+    std::vector<std::pair<int, int>> runs{{0, size}};
+    std::string index;
+    if (subsections) {
+        runs = Runs(rows);
+        for (const auto& [first, count] : runs)
+            index += (index.empty() ? "" : " ") + Int(first) + " " + Int(count);
+        index = "/Index[" + index + "]";
+    }
+    // Field 1: type; 2: offset or object stream (4 bytes); 3: generation or index (2 bytes).
+    std::string table;
+    for (const auto& [first, count] : runs) {
+        for (int n = first; n < first + count; ++n) {
+            const auto found = rows.find(n);
+            const Row row = found == rows.end() ? Row{} : found->second;
+            table += static_cast<char>(row.type);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                table += static_cast<char>((row.field1 >> shift) & 0xFFu);
+            table += static_cast<char>((row.field2 >> 8) & 0xFFu);
+            table += static_cast<char>(row.field2 & 0xFFu);
+        }
+    }
+    const std::string data = Deflate(PredictUp(table, 7));
+    return Int(number) + " 0 obj" + eol + "<</Type/XRef/Size " + Int(size) + index + "/W[1 4 2]" + entries +
+           "/Filter/FlateDecode/DecodeParms<</Columns 7/Predictor 12>>/Length " +
+           Int(static_cast<long long>(data.size())) + ">>" + eol + "stream" + eol + data + eol + "endstream" + eol +
+           "endobj" + eol;
+}
+
+std::string PdfBuilder::Layout(const std::set<int>& inStream, int objStm, Rows& rows) const
+{
+    std::string out = header;
+    for (const Entry& e : objects_) {
+        if (!e.stream && inStream.count(e.number))
+            continue;
+        rows[e.number] = {1, out.size(), static_cast<unsigned>(GenerationOf(e.number))};
+        out += ObjectText(e);
+    }
+    if (!inStream.empty()) {
+        rows[objStm] = {1, out.size(), 0};
+        out += ObjectStream(objStm, inStream, rows);
+    }
+    return out;
+}
+
+std::string PdfBuilder::Tail(std::size_t xref) const
+{
+    return "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
 }
 
 std::string PdfBuilder::Classic() const
 {
-    const int size = MaxNumber() + 1;
-    std::string out = header;
-    std::vector<std::size_t> offsets(static_cast<std::size_t>(size), 0);
-    std::vector<bool> used(static_cast<std::size_t>(size), false);
-    for (const Entry& e : objects_) {
-        offsets[static_cast<std::size_t>(e.number)] = out.size();
-        used[static_cast<std::size_t>(e.number)] = true;
-        out += ObjectText(e);
-    }
+    Rows rows;
+    std::string out = Layout({}, 0, rows);
+    ApplyFlaws(rows);
     const std::size_t xref = out.size();
-    out += "xref" + eol + "0 " + Int(size) + eol;
-    for (int i = 0; i < size; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (used[at])
-            out += base::FormatPadded(static_cast<long long>(offsets[at]), 10) + " 00000 n" +
-                   (eol == "\r\n" ? "\r\n" : " \n");
-        else
-            out += std::string("0000000000 65535 f") + (eol == "\r\n" ? "\r\n" : " \n");
-    }
-    out += "trailer" + eol + "<</Size " + Int(size) + "/Root 1 0 R" + trailer + ">>" + eol;
-    out += "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
-    return out;
+    out += ClassicSection(rows, MaxNumber() + 1, trailer);
+    return out + Tail(xref);
 }
 
 std::string PdfBuilder::Compressed() const
 {
     const int objStm = MaxNumber() + 1;
     const int xrefNumber = objStm + 1;
-    const int size = xrefNumber + 1;
-
-    std::string pairs;
-    std::string bodies;
-    std::vector<int> inStream;
-    for (const Entry& e : objects_) {
-        if (e.stream)
-            continue;
-        const bool misnumber = misnumberObjectStream && inStream.empty();
-        pairs += Int(e.number + (misnumber ? 1 : 0)) + " " + Int(static_cast<long long>(bodies.size())) + " ";
-        bodies += e.body + "\n";
-        inStream.push_back(e.number);
-    }
-
-    // Field 1: type; 2: offset or object stream (4 bytes); 3: index (2 bytes).
-    std::vector<std::string> rows(static_cast<std::size_t>(size), std::string("\x00\x00\x00\x00\x00\xff\xff", 7));
-    auto row = [](unsigned type, std::uint32_t a, unsigned b) {
-        std::string r;
-        r += static_cast<char>(type);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            r += static_cast<char>((a >> shift) & 0xFFu);
-        r += static_cast<char>((b >> 8) & 0xFFu);
-        r += static_cast<char>(b & 0xFFu);
-        return r;
-    };
-    for (std::size_t i = 0; i < inStream.size(); ++i)
-        rows[static_cast<std::size_t>(inStream[i])] = row(2, static_cast<std::uint32_t>(objStm), static_cast<unsigned>(i));
-
-    std::string out = header;
+    std::set<int> inStream;
     for (const Entry& e : objects_) {
         if (!e.stream)
-            continue;
-        rows[static_cast<std::size_t>(e.number)] = row(1, static_cast<std::uint32_t>(out.size()), 0);
+            inStream.insert(e.number);
+    }
+    Rows rows;
+    if (subsections)
+        rows[0] = {};
+    std::string out = Layout(inStream, objStm, rows);
+    const std::size_t xref = out.size();
+    rows[xrefNumber] = {1, xref, 0};
+    ApplyFlaws(rows);
+    out += XrefStream(xrefNumber, xref, rows, xrefNumber + 1, "/Root 1 0 R" + trailer);
+    return out + Tail(xref);
+}
+
+std::string PdfBuilder::Hybrid(const std::set<int>& inStream) const
+{
+    const int objStm = MaxNumber() + 1;
+    const int xrefNumber = objStm + 1;
+    Rows rows;
+    std::string out = Layout(inStream, objStm, rows);
+    const std::size_t xrefStm = out.size();
+    rows[xrefNumber] = {1, xrefStm, 0};
+    ApplyFlaws(rows);
+    // The stream finds what older readers need not: the compressed objects
+    // and their object stream. The table marks those free.
+    Rows streamRows;
+    Rows tableRows;
+    for (const auto& [number, row] : rows)
+        (row.type == 2 || number >= objStm ? streamRows : tableRows)[number] = row;
+    out += XrefStream(xrefNumber, xrefStm, streamRows, xrefNumber + 1, "");
+    const std::size_t xref = out.size();
+    out += ClassicSection(tableRows, xrefNumber + 1, trailer + "/XRefStm " + Int(static_cast<long long>(xrefStm)));
+    return out + Tail(xref);
+}
+
+std::string PdfBuilder::Update(const std::string& file, bool asStream) const
+{
+    const auto lastNumber = [&file](std::string_view key) {
+        const std::size_t at = file.rfind(key);
+        if (at == std::string::npos)
+            throw std::runtime_error("no " + std::string(key));
+        const std::size_t digits = file.find_first_of("0123456789", at + key.size());
+        return std::stoll(file.substr(digits, file.find_first_not_of("0123456789", digits) - digits));
+    };
+    const long long previous = lastNumber("startxref");
+    const auto size = static_cast<int>(std::max<long long>(lastNumber("/Size"), MaxNumber() + 1));
+    PdfBuilder section = *this;
+    section.subsections = true;
+    std::string out = file;
+    Rows rows;
+    for (const Entry& e : objects_) {
+        rows[e.number] = {1, out.size(), static_cast<unsigned>(GenerationOf(e.number))};
         out += ObjectText(e);
     }
-    const std::string streamData = Deflate(pairs + bodies);
-    rows[static_cast<std::size_t>(objStm)] = row(1, static_cast<std::uint32_t>(out.size()), 0);
-    out += Int(objStm) + " 0 obj" + eol + "<</Type/ObjStm/N " + Int(static_cast<long long>(inStream.size())) +
-           "/First " + Int(static_cast<long long>(pairs.size())) + "/Filter/FlateDecode/Length " +
-           Int(static_cast<long long>(streamData.size())) + ">>" + eol + "stream" + eol + streamData + eol +
-           "endstream" + eol + "endobj" + eol;
-
     const std::size_t xref = out.size();
-    rows[static_cast<std::size_t>(xrefNumber)] = row(1, static_cast<std::uint32_t>(xref), 0);
-    std::string table;
-    for (const std::string& r : rows)
-        table += r;
-    const std::string xrefData = Deflate(PredictUp(table, 7));
-    out += Int(xrefNumber) + " 0 obj" + eol + "<</Type/XRef/Size " + Int(size) + "/W[1 4 2]/Root 1 0 R" + trailer +
-           "/Filter/FlateDecode/DecodeParms<</Columns 7/Predictor 12>>/Length " +
-           Int(static_cast<long long>(xrefData.size())) + ">>" + eol + "stream" + eol + xrefData + eol + "endstream" +
-           eol + "endobj" + eol;
-    out += "startxref" + eol + Int(static_cast<long long>(xref)) + eol + "%%EOF" + eol;
-    return out;
+    const std::string entries = trailer + "/Prev " + Int(previous);
+    if (asStream)
+        out += section.XrefStream(size, xref, rows, size + 1, "/Root 1 0 R" + entries);
+    else
+        out += section.ClassicSection(rows, size, entries);
+    return out + Tail(xref);
 }
 
 std::string ToUnicodeCMap(unsigned first, const std::vector<std::string>& texts)
@@ -300,6 +419,39 @@ PdfBuilder OnePage(std::string_view content)
     b.Object(8, "<</Producer(Quillane)/Creator(Quillane)>>");
     b.trailer = "/Info 8 0 R";
     return b;
+}
+
+PdfBuilder AlphaBravo()
+{
+    PdfBuilder b;
+    b.Object(1, "<</Type/Catalog/Pages 2 0 R/Outlines 11 0 R/PageMode/UseOutlines>>");
+    b.Object(2, "<</Type/Pages/Kids[3 0 R 15 0 R]/Count 2>>");
+    b.Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 9 0 R/Contents 7 0 R/Annots[13 0 R]>>");
+    std::string pixels;
+    for (int i = 0; i < 8 * 8; ++i)
+        pixels += static_cast<char>((i * 29) & 0xFF);
+    b.Stream(4, "/Type/XObject/Subtype/Image/Width 8/Height 8/ColorSpace/DeviceGray/BitsPerComponent 8/Filter/FlateDecode",
+             Deflate(pixels));
+    b.Object(5, AsciiFont(6));
+    b.Stream(6, "/Filter/FlateDecode", Deflate(ToUnicodeCMap(0x20, AsciiTexts())));
+    b.Stream(7, "/Filter/FlateDecode", Deflate("q 40 0 0 40 500 770 cm /Im1 Do Q\nBT /F1 24 Tf 72 720 Td (Alpha) Tj ET\n"));
+    b.Stream(8, "/Filter/FlateDecode", Deflate("BT /F1 24 Tf 72 720 Td (Bravo) Tj ET\n"));
+    b.Object(9, "<</Font<</F1 5 0 R>>/XObject<</Im1 4 0 R>>/ProcSet[/PDF/Text/ImageB]>>");
+    b.Object(11, "<</Type/Outlines/First 12 0 R/Last 12 0 R/Count 1>>");
+    b.Object(12, "<</Title(Alpha)/Parent 11 0 R/Dest[3 0 R/Fit]>>");
+    b.Object(13, "<</Type/Annot/Subtype/Text/Rect[72 760 92 780]/Contents(Note on Alpha)/Open true>>");
+    b.Object(14, "<</Producer(Quillane)/Creator(Quillane)>>");
+    b.Object(15, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 9 0 R/Contents 8 0 R>>");
+    b.trailer = "/Info 14 0 R";
+    return b;
+}
+
+PdfBuilder ChangeBravo(PdfBuilder base)
+{
+    base.Stream(8, "/Filter/FlateDecode", Deflate("BT /F1 24 Tf 72 720 Td (Bravo Charlie) Tj ET\n"));
+    base.Object(14, "<</Producer(Update)/Creator(Update)/Title(Updated)>>");
+    base.trailer = "/Info 14 0 R";
+    return base;
 }
 
 namespace {

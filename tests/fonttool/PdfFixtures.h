@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,18 @@ public:
     // Flaw: the object stream's pair list gives its first object a number
     // one too high.
     bool misnumberObjectStream = false;
+    // Flaw: the cross-reference row of each first number holds what the row
+    // of the second number should (a pair each way swaps two rows).
+    std::vector<std::pair<int, int>> rowsFrom;
+    // Flaw: the classic table holds only this many rows, while "/Size"
+    // still counts every object (-1: all of them).
+    int tableRows = -1;
+    // The cross-reference data lists only the numbers in use, one subsection
+    // per run of them (a stream's "/Index", a table's subsections), instead
+    // of every number from 0.
+    bool subsections = false;
+    // Objects whose header and row give a generation other than 0.
+    std::map<int, int> generations;
 
     // An object with the given body text (in place of any object of that
     // number).
@@ -37,6 +51,14 @@ public:
     // The file with every object that is not a stream in one object stream
     // and a cross-reference stream (PNG Up predictor).
     std::string Compressed() const;
+    // A hybrid file: a classic table that marks the objects `inStream` free
+    // and a cross-reference stream ("/XRefStm") that finds them in an object
+    // stream.
+    std::string Hybrid(const std::set<int>& inStream) const;
+    // `file` with these objects appended as an incremental update: a section
+    // that lists only them (a cross-reference stream when `asStream`) and
+    // "/Prev" at the file's last section.
+    std::string Update(const std::string& file, bool asStream) const;
 
 private:
     struct Entry {
@@ -44,9 +66,31 @@ private:
         std::string body;
         bool stream;
     };
+    // A cross-reference row: type 0 (free), 1 (offset, generation) or 2
+    // (object stream, index).
+    struct Row {
+        unsigned type = 0;
+        std::uint64_t field1 = 0;
+        unsigned field2 = 0xFFFF;
+    };
+    using Rows = std::map<int, Row>;
     void Put(Entry entry);
     int MaxNumber() const;
+    int GenerationOf(int number) const;
     std::string ObjectText(const Entry& entry) const;
+    void ApplyFlaws(Rows& rows) const;
+    // The header and the objects: those `inStream` (streams excepted) in an
+    // object stream numbered `objStm`, the others each at its offset; fills
+    // their rows.
+    std::string Layout(const std::set<int>& inStream, int objStm, Rows& rows) const;
+    std::string Tail(std::size_t xref) const;
+    // The object stream of the objects `numbers` (streams left out), as
+    // object `number`; fills their rows.
+    std::string ObjectStream(int number, const std::set<int>& numbers, Rows& rows) const;
+    // A cross-reference stream object numbered `number` at `offset` over
+    // `rows`, which covers 0 to `size` - 1 unless subsections are asked for.
+    std::string XrefStream(int number, std::size_t offset, Rows rows, int size, const std::string& entries) const;
+    std::string ClassicSection(const Rows& rows, int size, const std::string& entries) const;
     std::vector<Entry> objects_;
 };
 
@@ -71,6 +115,17 @@ std::vector<std::string> ReportContents(const ReportOptions& options);
 
 // The file with the offset after its last "startxref" moved by `by` bytes.
 std::string MoveStartxref(std::string file, int by);
+
+// Two pages that each show one word, "Alpha" and "Bravo", in an ASCII
+// "/MS-Gothic" font (object 5, its map 6): object 3 is page 1 (contents 7,
+// the image 4 and the text annotation 13), page 2 is object 15 (contents 8,
+// the highest number), 9 their resources, 11 the outline root with the item
+// 12 that opens page 1, 14 the document information. Number 10 is not used.
+PdfBuilder AlphaBravo();
+// `base` with page 2 showing "Bravo Charlie" and a title in the document
+// information: with AlphaBravo() the changed document, with an empty
+// builder the objects of an update that makes the change.
+PdfBuilder ChangeBravo(PdfBuilder base);
 
 // The one-page document most tests start from: object 4 is a Type1
 // "/MS-Gothic" font /F1 whose map gives codes 0x20 to 0x7E their ASCII
