@@ -20,7 +20,9 @@ void ProtectDatabaseFromSaves();
 // copy is one consistent state. False when the database cannot be opened or
 // read or the archive cannot be written; no archive is left then. A zipPath
 // that is the database file itself, by whatever path or link, is refused.
-bool BackupDatabaseZip(const std::string& zipPath);
+// A damaged database is refused before anything is written (registerDamaged,
+// when given, is then set): an archive already at zipPath stays as it was.
+bool BackupDatabaseZip(const std::string& zipPath, bool* registerDamaged = nullptr);
 
 // Extracts the database of a backup archive into target (a temporary file):
 // true when the archive's first entry is named "Data.dll" exactly and was

@@ -270,6 +270,22 @@ bool Connection::InTransaction() const
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
+bool Connection::IsSound()
+{
+    RequireOpen(db_);
+    try {
+        detail::Statement check(db_, "PRAGMA quick_check(1)");
+        if (!check.Step())
+            return false;
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        return verdict && std::string_view(verdict) == "ok";
+    } catch (const Error& e) {
+        if (e.kind() == Error::Kind::Damaged)
+            return false;
+        throw;
+    }
+}
+
 void Connection::NoteInsert(std::string_view table, bool succeeded)
 {
     if (!succeeded) {
