@@ -34,6 +34,7 @@ constexpr int kIdsArchiveUnreadable = 61291;
 constexpr int kIdsRestoreFailed = 61292;
 constexpr int kIdsRestoredOverDamaged = 61300; // with where the damaged file was kept
 constexpr int kIdsMergeIntoDamaged = 61301;
+constexpr int kIdsTempUnwritable = 61303;      // with the temporary folder
 constexpr int kExtractTickMs = 10;
 constexpr int kMergeTickMs = 50;
 constexpr int kExtractSteps = 6;
@@ -149,7 +150,9 @@ void CDlgRestore::StartRestore(const QString& path)
 
 int CDlgRestore::RestoreUnzipThreadProc(CDlgRestore* dlg)
 {
-    dlg->m_bExtracted = RestoreDatabaseZip(dlg->m_strZipPath, dlg->m_strTempFile);
+    bool unwritable = false;
+    dlg->m_bExtracted = RestoreDatabaseZip(dlg->m_strZipPath, dlg->m_strTempFile, kMaxRestoreBytes, &unwritable);
+    dlg->m_bTempUnwritable = unwritable;
     dlg->m_nState = kExtracted;
     return 0;
 }
@@ -176,7 +179,11 @@ void CDlgRestore::OnTimer()
         Stop();
         if (!m_bExtracted) {
             RemoveTempFile();
-            ui::MessageBoxById(kIdsArchiveUnreadable, 0, base::MbOk | base::MbIconError);
+            // A good backup must not be taken for a bad one because the temporary folder is full or closed.
+            if (m_bTempUnwritable)
+                base::ShowMessage(WithText(kIdsTempUnwritable, RestoreTempFolder()), {}, base::MbOk | base::MbIconError);
+            else
+                ui::MessageBoxById(kIdsArchiveUnreadable, 0, base::MbOk | base::MbIconError);
             QDialog::reject();
             return;
         }

@@ -89,23 +89,30 @@ bool IsRestoreFolder(const std::string& folder)
 
 } // namespace
 
-bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target, std::uint64_t maxBytes)
+bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target, std::uint64_t maxBytes,
+                        bool* targetUnwritable)
 {
-    if (ExtractFirstEntry(zipPath, kDatabaseFileName, target, maxBytes))
+    bool unwritable = target.empty();
+    if (!unwritable && ExtractFirstEntry(zipPath, kDatabaseFileName, target, maxBytes, &unwritable))
         return true;
+    if (targetUnwritable)
+        *targetUnwritable = unwritable;
     if (IsRestoreFolder(std::filesystem::path(target).parent_path().string()))
         RemoveRestoreTempFile(target);
     return false;
 }
 
-std::string RestoreTempFilePath()
+std::string RestoreTempFolder()
 {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        base = "/tmp";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : folder.string();
+}
+
+std::string RestoreTempFilePath()
+{
     // mkdtemp makes the folder with a name no one else has, readable by its owner only.
-    std::string pattern = (base / "quillane-restore-XXXXXX").string();
+    std::string pattern = (std::filesystem::path(RestoreTempFolder()) / "quillane-restore-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         return {};
     {

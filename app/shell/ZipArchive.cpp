@@ -206,8 +206,14 @@ bool WriteZipArchive(const fs::path& zipPath, const std::vector<ZipSource>& entr
     return pending.Commit();
 }
 
-bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs::path& target, std::uint64_t maxBytes)
+bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs::path& target, std::uint64_t maxBytes,
+                       bool* writeFailed)
 {
+    const auto unwritable = [writeFailed] {
+        if (writeFailed)
+            *writeFailed = true;
+        return false;
+    };
     UnzipHandle unz(unzOpen64(zipPath.c_str()));
     if (!unz || unzGoToFirstFile(unz.get()) != UNZ_OK)
         return false;
@@ -236,12 +242,12 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
 
     PendingFile pending(target, Access::OwnerOnly);
     if (!pending.ok())
-        return false;
+        return unwritable();
     const int fd = pending.ReleaseFd();
     FileHandle out(::fdopen(fd, "wb"));
     if (!out) {
         ::close(fd);
-        return false;
+        return unwritable();
     }
 
     std::array<char, kUnzipBlock> block{};
@@ -256,7 +262,7 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
         if (total > maxBytes)
             return false;
         if (std::fwrite(block.data(), 1, static_cast<std::size_t>(got), out.get()) != static_cast<std::size_t>(got))
-            return false;
+            return unwritable();
     }
     if (total != info.uncompressed_size)
         return false;
@@ -264,9 +270,9 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
     current.open = false;
     if (unzCloseCurrentFile(unz.get()) != UNZ_OK)
         return false;
-    if (std::fclose(out.release()) != 0)
-        return false;
-    return pending.Commit();
+    if (std::fclose(out.release()) != 0 || !pending.Commit())
+        return unwritable();
+    return true;
 }
 
 bool ArchiveReportsZip(const std::string& zipPath)

@@ -371,4 +371,20 @@ TEST_F(BackupDialogTest, BackupOfADamagedRegisterKeepsTheEarlierArchive)
     EXPECT_TRUE(ReadBytes("Backup.zip") == archive);
 }
 
+// A temporary folder that cannot be written is named as the cause, never the
+// backup, which is sound.
+TEST_F(BackupDialogTest, RestoreSaysWhenTheTemporaryFolderCannotBeWritten)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string database = ReadBytes("Data.dll");
+    ::setenv("TMPDIR", "/proc", 1); // a folder no one may make folders in
+    Scripted<CDlgRestore> dlg;
+    ui::FindControl<QRadioButton>(&dlg, 1201)->click();
+    dlg.path = QStringLiteral("Backup.zip");
+    EXPECT_EQ(ClickStart(dlg).result, QDialog::Rejected);
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61303, "/proc", 57344, base::MbIconError)}));
+    EXPECT_TRUE(ReadBytes("Data.dll") == database);
+}
+
 } // namespace

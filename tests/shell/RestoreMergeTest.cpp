@@ -488,6 +488,55 @@ TEST_F(RestoreMergeTest, ALockedRegisterIsNeverTakenForADamagedOne)
     EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
 }
 
+// An extraction that fails tells whether it could not write its file (the
+// backup may be sound) or the archive itself was at fault. Each runs in a
+// child process, where a size limit on every file it writes stands for a
+// full temporary folder.
+TEST_F(RestoreMergeTest, ExtractionTellsAnUnwritableTemporaryFolderFromABadArchive)
+{
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    ziptest::WriteBytes("bad.zip", "not a zip archive");
+    fs::create_directory("temp");
+    struct Case {
+        const char* what;
+        const char* zip;
+        const char* target;
+        rlim_t sizeLimit; // 0: none
+        bool extracted;
+        bool unwritable;
+    };
+    const Case cases[] = {
+        {"sound", "Backup.zip", "temp/data.tmp", 0, true, false},
+        {"no temporary folder could be made", "Backup.zip", "", 0, false, true},
+        {"temporary folder gone", "Backup.zip", "gone/data.tmp", 0, false, true},
+        {"temporary folder full", "Backup.zip", "temp/data.tmp", 16 * 1024, false, true},
+        {"not an archive", "bad.zip", "temp/data.tmp", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (c.sizeLimit != 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{c.sizeLimit, c.sizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    ::_exit(4);
+            }
+            bool unwritable = false;
+            const bool extracted = RestoreDatabaseZip(c.zip, c.target, kMaxRestoreBytes, &unwritable);
+            ::_exit((extracted ? 1 : 0) | (unwritable ? 2 : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        ASSERT_EQ(code & 4, 0) << "the size limit could not be set";
+        EXPECT_EQ((code & 1) != 0, c.extracted);
+        EXPECT_EQ((code & 2) != 0, c.unwritable);
+        fs::remove("temp/data.tmp");
+    }
+}
+
 // Every row of every table, and the engine's own check of the file.
 std::vector<Rows> WholeRegister(const std::string& file)
 {
