@@ -391,6 +391,52 @@ std::vector<Rows> Content(const std::string& file)
     return all;
 }
 
+// Every value row of every measurement reaches the register under the new
+// MeasID of its measurement, with every value of it, in every table.
+TEST_F(RestoreMergeTest, EveryValueRowOfEveryMeasurementArrives)
+{
+    registerfill::Fill("source.dll", {2, 2, 2}); // 8 measurements, each with a row in all 41 tables
+    const std::vector<Rows> backup = Content("source.dll");
+    ASSERT_EQ(backup[3 + 40].size(), 9u); // ReportValue99: the fill's rows and one of the fixture's
+
+    ASSERT_TRUE(Restore(true, false));
+    const std::vector<Rows> restored = Content("Data.dll");
+    ASSERT_EQ(restored.size(), backup.size());
+    for (std::size_t t = 0; t < registerfill::ValueTables().size(); ++t)
+        EXPECT_EQ(restored[3 + t], backup[3 + t]) << registerfill::ValueTables()[t];
+}
+
+// A statement that fails part-way: the merge reports it, and the database it
+// wrote to is left as it was, its transaction ended, for the next use of the
+// same connection.
+TEST_F(RestoreMergeTest, StatementFailingPartWayLeavesTheConnectionAsItWas)
+{
+    // The third measurement written fails, after groups, examinees and two measurements went in.
+    db::Connection source;
+    db::Connection dest;
+    fs::copy_file("source.dll", "backup.tmp");
+    source.Open("backup.tmp");
+    dest.Open("Data.dll");
+    db::Command(dest, "CREATE TRIGGER StopHalfWay BEFORE INSERT ON MeasData WHEN (SELECT count(*) FROM MeasData) >= 3"
+                      " BEGIN SELECT raise(ABORT, 'write error'); END")
+        .Run();
+    const Register before = Read("Data.dll");
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        std::string failure;
+        EXPECT_FALSE(MergeRegisters(source, dest, overwrite, false, &failure));
+        EXPECT_EQ(failure, res::LoadString(61299) + "\r\n(write error)");
+        EXPECT_FALSE(dest.InTransaction());
+        EXPECT_EQ(dest.Execute("update SetValue set MachineLM=MachineLM"), 1); // and writes again at once
+        db::Recordset rows;
+        dest.Query("select count(*) from GroupList", {}, rows);
+        EXPECT_EQ(rows.GetCollect(0).ToInt(), 3);
+    }
+    source.Close();
+    dest.Close();
+    EXPECT_EQ(Read("Data.dll"), before);
+}
+
 // The register beside which a restore runs is damaged or gone: a
 // replace-restore puts the backup's register in its place, as it would over a
 // sound one, keeps the damaged file beside it, and keeps the settings tables
