@@ -52,6 +52,14 @@ CAdoDatabase::~CAdoDatabase()
     Close();
 }
 
+bool CAdoDatabase::Failed(const db::Error& error, const std::string& shown)
+{
+    m_lastError = error;
+    if (!m_bQuiet)
+        base::ShowMessage(shown);
+    return false;
+}
+
 bool CAdoDatabase::Open(const std::string& path)
 {
     if (!m_pConnection) {
@@ -63,10 +71,8 @@ bool CAdoDatabase::Open(const std::string& path)
         if (kConnectionHead.size() + OemLength(path) + kConnectionTail.size() + kPasswordLength > kConnectionLimit)
             throw db::Error("path too long");
         m_pConnection->Open(path);
-    } catch (const db::Error&) {
-        if (!m_bQuiet)
-            base::ShowMessage(res::LoadString(kIdsConnectError));
-        return false;
+    } catch (const db::Error& e) {
+        return Failed(e, res::LoadString(kIdsConnectError));
     }
     return true;
 }
@@ -76,9 +82,7 @@ bool CAdoDatabase::OpenRecordset(const std::string& sql, const std::vector<db::V
     try {
         m_pConnection->Query(sql, params, *m_pRecordset);
     } catch (const db::Error& e) {
-        if (!m_bQuiet)
-            base::ShowMessage(e.Description());
-        return false;
+        return Failed(e, e.Description());
     }
     return true;
 }
@@ -88,9 +92,7 @@ bool CAdoDatabase::Execute(const std::string& sql, const std::vector<db::Variant
     try {
         m_pConnection->Execute(sql, params);
     } catch (const db::Error& e) {
-        if (!m_bQuiet)
-            base::ShowMessage(e.Description());
-        return false;
+        return Failed(e, e.Description());
     }
     return true;
 }
@@ -108,9 +110,7 @@ bool CAdoDatabase::BeginTrans()
     try {
         m_pConnection->Begin();
     } catch (const db::Error& e) {
-        if (!m_bQuiet)
-            base::ShowMessage(e.Description());
-        return false;
+        return Failed(e, e.Description());
     }
     return true;
 }
@@ -120,9 +120,7 @@ bool CAdoDatabase::CommitTrans()
     try {
         m_pConnection->Commit();
     } catch (const db::Error& e) {
-        if (!m_bQuiet)
-            base::ShowMessage(e.Description());
-        return false;
+        return Failed(e, e.Description());
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Variant.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,15 @@ public:
     bool CommitTrans();
     void RollbackTrans();
 
+    // The last failure of this object, shown or not; none before the first.
+    const db::Error* LastError() const { return m_lastError ? &*m_lastError : nullptr; }
+
     std::unique_ptr<db::Connection> m_pConnection;
     bool m_bQuiet = false;
     std::unique_ptr<db::Recordset> m_pRecordset; // never null
+
+private:
+    bool Failed(const db::Error& error, const std::string& shown);
+
+    std::optional<db::Error> m_lastError;
 };

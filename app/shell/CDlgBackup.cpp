@@ -20,6 +20,7 @@ constexpr int kIdsBackupDone = 61242;   // "バックアップ完了!"
 constexpr int kIdsBackupFiles = 61261;  // "バックアップファイル"
 constexpr int kIdsHint = 61263;         // "ヒント"
 constexpr int kIdsBackupFailed = 61290; // the backup could not be written
+constexpr int kIdsRegisterDamaged = 61302;
 constexpr int kTickMs = 10;
 constexpr int kLastStep = 20;
 } // namespace
@@ -87,7 +88,9 @@ void CDlgBackup::StartBackup(const QString& path)
 
 int CDlgBackup::BackupThreadProc(CDlgBackup* dlg)
 {
-    dlg->m_bSucceeded = BackupDatabaseZip(dlg->m_strPath);
+    bool damaged = false;
+    dlg->m_bSucceeded = BackupDatabaseZip(dlg->m_strPath, &damaged);
+    dlg->m_bDamaged = damaged;
     dlg->m_bDone = 1;
     return 0;
 }
@@ -109,7 +112,7 @@ void CDlgBackup::OnTimer()
         ui::MessageBoxById(kIdsBackupDone, kIdsHint, base::MbOk | base::MbIconInformation);
         accept();
     } else {
-        ui::MessageBoxById(kIdsBackupFailed, 0, base::MbOk | base::MbIconError);
+        ui::MessageBoxById(m_bDamaged ? kIdsRegisterDamaged : kIdsBackupFailed, 0, base::MbOk | base::MbIconError);
         QDialog::reject();
     }
 }

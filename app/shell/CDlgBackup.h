@@ -26,6 +26,7 @@ public:
     QFont m_fontCaption;
     std::atomic<int> m_bDone{0};          // set by the worker when it ends
     std::atomic<bool> m_bSucceeded{false}; // the worker's result, written before m_bDone
+    std::atomic<bool> m_bDamaged{false};   // likewise: refused because the database is damaged
     std::string m_strPath;                // the chosen zip file (UTF-8)
 
     void OnBnClickedOk();

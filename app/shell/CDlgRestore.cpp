@@ -1,8 +1,10 @@
 #include "app/shell/CDlgRestore.h"
 
+#include "app/res/StringTable.h"
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
 #include "app/shell/RestoreMerge.h"
+#include "platform/base/Messages.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
@@ -30,10 +32,22 @@ constexpr int kIdsBackupFiles = 61261;     // "バックアップファイル"
 constexpr int kIdsHint = 61263;            // "ヒント"
 constexpr int kIdsArchiveUnreadable = 61291;
 constexpr int kIdsRestoreFailed = 61292;
+constexpr int kIdsRestoredOverDamaged = 61300; // with where the damaged file was kept
+constexpr int kIdsMergeIntoDamaged = 61301;
+constexpr int kIdsTempUnwritable = 61303;      // with the temporary folder
 constexpr int kExtractTickMs = 10;
 constexpr int kMergeTickMs = 50;
 constexpr int kExtractSteps = 6;
 constexpr int kLastStep = 20;
+
+// The text of the string with its "%s" filled in.
+std::string WithText(int textId, const std::string& filling)
+{
+    std::string text = res::LoadString(textId);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, filling);
+    return text;
+}
 } // namespace
 
 CDlgRestore::CDlgRestore(QWidget* parent) : QDialog(parent)
@@ -136,14 +150,16 @@ void CDlgRestore::StartRestore(const QString& path)
 
 int CDlgRestore::RestoreUnzipThreadProc(CDlgRestore* dlg)
 {
-    dlg->m_bExtracted = RestoreDatabaseZip(dlg->m_strZipPath, dlg->m_strTempFile);
+    bool unwritable = false;
+    dlg->m_bExtracted = RestoreDatabaseZip(dlg->m_strZipPath, dlg->m_strTempFile, kMaxRestoreBytes, &unwritable);
+    dlg->m_bTempUnwritable = unwritable;
     dlg->m_nState = kExtracted;
     return 0;
 }
 
 int CDlgRestore::RestoreMergeThreadProc(CDlgRestore* dlg)
 {
-    dlg->m_bMerged = RestoreMerge(dlg->m_strTempFile, dlg->m_bOverwrite != 0, dlg->m_bMergeSameName != 0);
+    dlg->m_outcome = RestoreMerge(dlg->m_strTempFile, dlg->m_bOverwrite != 0, dlg->m_bMergeSameName != 0);
     dlg->m_nState = kMerged;
     return 0;
 }
@@ -163,7 +179,11 @@ void CDlgRestore::OnTimer()
         Stop();
         if (!m_bExtracted) {
             RemoveTempFile();
-            ui::MessageBoxById(kIdsArchiveUnreadable, 0, base::MbOk | base::MbIconError);
+            // A good backup must not be taken for a bad one because the temporary folder is full or closed.
+            if (m_bTempUnwritable)
+                base::ShowMessage(WithText(kIdsTempUnwritable, RestoreTempFolder()), {}, base::MbOk | base::MbIconError);
+            else
+                ui::MessageBoxById(kIdsArchiveUnreadable, 0, base::MbOk | base::MbIconError);
             QDialog::reject();
             return;
         }
@@ -185,15 +205,41 @@ void CDlgRestore::OnTimer()
         m_progress->setValue(kLastStep);
         m_stPercent->setText(ProgressPercent(kLastStep));
         Stop();
-        if (m_bMerged) {
-            ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
+        ShowOutcome();
+        if (m_outcome) {
             emit restored();
             accept();
         } else {
-            ui::MessageBoxById(kIdsRestoreFailed, 0, base::MbOk | base::MbIconError);
             QDialog::reject();
         }
         return;
+    }
+}
+
+void CDlgRestore::ShowOutcome() const
+{
+    using Result = RestoreOutcome::Result;
+    switch (m_outcome.result) {
+    case Result::Restored:
+        ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
+        return;
+    case Result::RestoredOverDamaged:
+        if (m_outcome.keptAside.empty())
+            ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
+        else
+            base::ShowMessage(WithText(kIdsRestoredOverDamaged, m_outcome.keptAside), res::LoadString(kIdsHint),
+                              base::MbOk | base::MbIconInformation);
+        return;
+    case Result::RegisterDamaged:
+        ui::MessageBoxById(kIdsMergeIntoDamaged, 0, base::MbOk | base::MbIconError);
+        return;
+    case Result::Failed: {
+        std::string text = res::LoadString(kIdsRestoreFailed);
+        if (!m_outcome.detail.empty())
+            text += "\r\n" + m_outcome.detail;
+        base::ShowMessage(text, {}, base::MbOk | base::MbIconError);
+        return;
+    }
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/shell/RestoreMerge.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QTimer>
@@ -36,8 +38,9 @@ public:
     QCheckBox* m_btnMergeSameName = nullptr; // 1202
     QFont m_fontCaption;
     std::atomic<int> m_nState{kExtracting};
-    std::atomic<bool> m_bExtracted{false}; // written by the first worker before state 1
-    std::atomic<bool> m_bMerged{false};    // written by the second worker before state 3
+    std::atomic<bool> m_bExtracted{false};     // written by the first worker before state 1
+    std::atomic<bool> m_bTempUnwritable{false}; // likewise: the extraction could not write its file
+    RestoreOutcome m_outcome;                   // written by the second worker before state 3
     int m_bMerge = 0;
     int m_bOverwrite = 0;
     int m_bMergeSameName = 0;
@@ -73,6 +76,7 @@ private:
     void OnInitDialog();
     void JoinWorker();
     void RemoveTempFile() const;
+    void ShowOutcome() const;
     void Stop();
 
     QPushButton* m_btnOk = nullptr;

@@ -4,10 +4,9 @@
 #include "app/shell/ZipArchive.h"
 #include "platform/base/Leftovers.h"
 #include "platform/base/SaveGuard.h"
+#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <stdlib.h>
 
@@ -26,19 +25,31 @@ void ProtectDatabaseFromSaves()
         base::ProtectFromSaves(std::string(kDatabaseFileName) + suffix);
 }
 
-bool BackupDatabaseZip(const std::string& zipPath)
+bool BackupDatabaseZip(const std::string& zipPath, bool* registerDamaged)
 {
     if (base::IsSameFile(zipPath, kDatabaseFileName))
         return false;
+    // A damaged register must never take the place of an earlier archive,
+    // which may be the last sound copy of it.
+    const auto refuse = [registerDamaged](bool damaged) {
+        if (registerDamaged)
+            *registerDamaged = damaged;
+        return false;
+    };
+    const auto isDamaged = [](const db::Error* error) { return error && error->kind() == db::Error::Kind::Damaged; };
     // A read transaction holds the file's shared lock until it ends: no other
-    // connection can write the file while it is copied.
+    // connection can write the file while it is checked and copied.
     CAdoDatabase lock(true);
     if (!lock.Open(kDatabaseFileName))
-        return false;
+        return refuse(isDamaged(lock.LastError()));
     db::Connection& connection = *lock.m_pConnection;
-    if (sqlite3_exec(connection.Handle(), "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        return false;
+    try {
+        db::Command(connection, "BEGIN").Run();
+        if (!connection.IsSound())
+            return refuse(true);
+    } catch (const db::Error& e) {
+        return refuse(isDamaged(&e));
+    }
     // The file is read through the connection's own descriptor: opening and
     // closing another one would drop this process's locks on the file, the
     // one held here included, and let a writer in half-way through the copy.
@@ -82,23 +93,30 @@ bool IsRestoreFolder(const std::string& folder)
 
 } // namespace
 
-bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target, std::uint64_t maxBytes)
+bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target, std::uint64_t maxBytes,
+                        bool* targetUnwritable)
 {
-    if (ExtractFirstEntry(zipPath, kDatabaseFileName, target, maxBytes))
+    bool unwritable = target.empty();
+    if (!unwritable && ExtractFirstEntry(zipPath, kDatabaseFileName, target, maxBytes, &unwritable))
         return true;
+    if (targetUnwritable)
+        *targetUnwritable = unwritable;
     if (IsRestoreFolder(std::filesystem::path(target).parent_path().string()))
         RemoveRestoreTempFile(target);
     return false;
 }
 
-std::string RestoreTempFilePath()
+std::string RestoreTempFolder()
 {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        base = "/tmp";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : folder.string();
+}
+
+std::string RestoreTempFilePath()
+{
     // mkdtemp makes the folder with a name no one else has, readable by its owner only.
-    std::string pattern = (base / "quillane-restore-XXXXXX").string();
+    std::string pattern = (std::filesystem::path(RestoreTempFolder()) / "quillane-restore-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         return {};
     {

@@ -21,15 +21,22 @@ void ProtectDatabaseFromSaves();
 // copy is one consistent state. False when the database cannot be opened or
 // read or the archive cannot be written; no archive is left then. A zipPath
 // that is the database file itself, by whatever path or link, is refused.
-bool BackupDatabaseZip(const std::string& zipPath);
+// A damaged database is refused before anything is written (registerDamaged,
+// when given, is then set): an archive already at zipPath stays as it was.
+bool BackupDatabaseZip(const std::string& zipPath, bool* registerDamaged = nullptr);
 
 // Extracts the database of a backup archive into target (a temporary file):
 // true when the archive's first entry is named "Data.dll" exactly and was
 // written whole with a matching checksum. The current database is never
 // touched. On failure target is left as it was, except that a target given
-// by RestoreTempFilePath goes, its folder with it.
+// by RestoreTempFilePath goes, its folder with it. targetUnwritable, when
+// given, tells a failure to write the target (an empty one included) from a
+// fault of the archive.
 bool RestoreDatabaseZip(const std::string& zipPath, const std::string& target,
-                        std::uint64_t maxBytes = kMaxRestoreBytes);
+                        std::uint64_t maxBytes = kMaxRestoreBytes, bool* targetUnwritable = nullptr);
+
+// The system's temporary folder, where restores extract their backups.
+std::string RestoreTempFolder();
 
 // Where a restore extracts the backup's database: "data8FF7.tmp" in a new
 // folder of its own (a unique name, open to its owner only) in the system's

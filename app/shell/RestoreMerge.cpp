@@ -3,12 +3,20 @@
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/DatabaseBackup.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/ReplacingFile.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -173,7 +181,7 @@ private:
     {
         command.Run(params);
         if (!dest_.InTransaction())
-            throw db::Error("the transaction of the restore has ended");
+            throw db::Error("復元のトランザクションがデータベースによって打ち切られました。");
     }
 
     void CopyExaminers(const db::Variant& sourceGroupId, const db::Variant& groupId, bool mergeSameName)
@@ -240,14 +248,18 @@ std::optional<Plan> PlanMerge(db::Connection& source, db::Connection& dest)
     return plan;
 }
 
-// Carries the backup into the current database as one transaction: true
-// when it was committed; otherwise nothing of it stays.
-bool Merge(db::Connection& source, db::Connection& dest, bool overwrite, bool mergeSameName)
+} // namespace
+
+bool MergeRegisters(db::Connection& source, db::Connection& dest, bool overwrite, bool mergeSameName,
+                    std::string* failure)
 {
     try {
         const std::optional<Plan> plan = PlanMerge(source, dest);
-        if (!plan)
+        if (!plan) {
+            if (failure)
+                failure->clear();
             return false;
+        }
         if (overwrite) {
             // Emptying the tables dirties every page they hold, and the new
             // rows dirty them again: a cache that holds them all writes each
@@ -271,26 +283,301 @@ bool Merge(db::Connection& source, db::Connection& dest, bool overwrite, bool me
         } // every statement is finished before the commit
         dest.Commit();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // After a full disk or an I/O error the engine may have rolled back
-        // by itself; either way nothing the merge wrote is left. Should the
-        // rollback fail too, closing the connection undoes the transaction.
+        // by itself; either way nothing the merge wrote is left, and the
+        // connection is free for its next use.
+        dest.Rollback();
+        if (failure)
+            *failure = e.what();
+        return false;
+    }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a restore keeps of the register it replaces.
+const char* const kSettingsTables[] = {"SetValue", "ReportList", "Product"};
+// The engine's journal of a database file, beside it.
+constexpr const char* kJournal = "-journal";
+
+// Opens the backup and the database the restore writes: false when either
+// fails, with the cause for the operator in detail when it was the database.
+bool OpenBoth(CAdoDatabase& source, const std::string& backup, CAdoDatabase& dest, const std::string& target,
+              std::string& detail)
+{
+    if (!source.Open(backup))
+        return false;
+    if (dest.Open(target))
+        return true;
+    detail = dest.LastError() ? dest.LastError()->Description() : std::string();
+    return false;
+}
+
+// The register of the data folder, as a restore finds it.
+enum class Health { Sound, Damaged, Missing, Unusable };
+
+struct Checked {
+    Health health;
+    std::string detail; // Unusable: why, for the operator
+};
+
+Checked CheckRegister()
+{
+    std::error_code ec;
+    if (fs::symlink_status(kDatabaseFileName, ec).type() == fs::file_type::not_found)
+        return {Health::Missing, {}};
+    CAdoDatabase live(true);
+    if (!live.Open(kDatabaseFileName)) {
+        const db::Error* error = live.LastError();
+        if (error && error->kind() == db::Error::Kind::Damaged)
+            return {Health::Damaged, {}};
+        // Locked, unreadable or too long a path: not damaged, so never replaced.
+        return {Health::Unusable, error ? error->Description() : std::string()};
+    }
+    try {
+        return {live.m_pConnection->IsSound() ? Health::Sound : Health::Damaged, {}};
+    } catch (const db::Error& error) {
+        return {Health::Unusable, error.Description()};
+    }
+}
+
+struct TableRows {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::vector<db::Variant>> rows;
+};
+
+// Every row of the settings tables, or nothing when any of them cannot be read whole.
+std::optional<std::vector<TableRows>> ReadSettings()
+{
+    CAdoDatabase live(true);
+    if (!live.Open(kDatabaseFileName))
+        return std::nullopt;
+    std::vector<TableRows> tables;
+    try {
+        for (const char* table : kSettingsTables) {
+            TableRows read{table, live.m_pConnection->Columns(table), {}};
+            if (read.columns.empty())
+                return std::nullopt;
+            const std::vector<std::string> rest(read.columns.begin() + 1, read.columns.end());
+            db::Command rows(*live.m_pConnection,
+                             "SELECT " + ColumnList(Quoted(read.columns.front()), rest) + " FROM " + Quoted(table));
+            for (bool row = rows.Run(); row; row = rows.Next()) {
+                read.rows.emplace_back();
+                for (int i = 0; i < rows.ColumnCount(); ++i)
+                    read.rows.back().push_back(rows.Get(i));
+            }
+            tables.push_back(std::move(read));
+        }
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+    return tables;
+}
+
+// Puts the settings rows in place of the register's own, all or none: false
+// when they do not fit it (the register keeps its own then).
+bool WriteSettings(db::Connection& dest, const std::vector<TableRows>& tables)
+{
+    try {
+        dest.Begin();
+        for (const TableRows& t : tables) {
+            db::Command(dest, "DELETE FROM " + Quoted(t.table)).Run();
+            db::Command add = db::Command::Insert(dest, t.table, t.columns);
+            for (const std::vector<db::Variant>& row : t.rows)
+                add.Run(row);
+        }
+        dest.Commit();
+        return true;
+    } catch (const db::Error&) {
         dest.Rollback();
         return false;
     }
 }
 
-} // namespace
+// A file descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
 
-bool RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName)
+private:
+    int fd_;
+};
+
+// Copies the file at `from` into the open file `to`, and flushes it to the disk.
+bool CopyInto(const fs::path& from, int to)
 {
-    bool merged = false;
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return false;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (!base::WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return false;
+    }
+    return ::fsync(to) == 0;
+}
+
+// "Data.dll.damaged-YYYYMMDD-HHMMSS", made as a second name of the damaged
+// file (or, where the file system has no such names, a copy of it), with a
+// number after it when that name is taken. Empty when it cannot be made.
+std::string KeepAside()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string(kDatabaseFileName) + ".damaged-" + stamp;
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (::link(kDatabaseFileName, aside.c_str()) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        Fd copy(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (copy.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        if (CopyInto(kDatabaseFileName, copy.get()) && copy.Close())
+            return aside;
+        ::unlink(aside.c_str());
+        return {};
+    }
+    return {};
+}
+
+void SyncFolder()
+{
+    Fd folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+}
+
+// Replaces a damaged or missing "Data.dll" by the backup's register, carried
+// as a replace-restore carries it. "Data.dll" is at every moment either the
+// old file or the whole new one.
+RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing)
+{
+    RestoreOutcome outcome;
+    struct stat old {};
+    const bool hadFile = !missing && ::stat(kDatabaseFileName, &old) == 0;
+    // Read before the new register is made: the settings go with the clinic, not with the backup.
+    const std::optional<std::vector<TableRows>> settings = hadFile ? ReadSettings() : std::nullopt;
+
+    // The new register is built beside "Data.dll", so that one rename puts it
+    // in place, with the mode of the file it replaces; unless put in place it goes.
+    base::ReplacingFile fresh(kDatabaseFileName, base::FileAccess::Private);
+    if (!fresh.ok() || !CopyInto(tempFile, fresh.fd()))
+        return outcome;
+    fresh.CloseFd();
     {
         CAdoDatabase source(true);
         CAdoDatabase dest(true);
-        if (source.Open(tempFile) && dest.Open(kDatabaseFileName))
-            merged = Merge(*source.m_pConnection, *dest.m_pConnection, overwrite, mergeSameName);
-    } // both connections are closed before the file goes
+        if (!OpenBoth(source, tempFile, dest, fresh.pendingPath(), outcome.detail))
+            return outcome;
+        // A file that is thrown away when anything fails needs no journal on
+        // disk, which a killed run would leave behind.
+        dest.m_pConnection->Execute("PRAGMA journal_mode=MEMORY");
+        if (!MergeRegisters(*source.m_pConnection, *dest.m_pConnection, true, mergeSameName, &outcome.detail))
+            return outcome;
+        outcome.settingsFromBackup = !settings || !WriteSettings(*dest.m_pConnection, *settings);
+        try {
+            if (!dest.m_pConnection->IsSound())
+                return outcome;
+        } catch (const db::Error& error) {
+            outcome.detail = error.Description();
+            return outcome;
+        }
+    } // closed: nothing of the new register is left in a journal
+
+    std::string aside;
+    const std::string journal = std::string(kDatabaseFileName) + kJournal;
+    bool journalMoved = false;
+    if (hadFile) {
+        aside = KeepAside();
+        if (aside.empty())
+            return outcome;
+        // A journal the engine could not play into the damaged file must never be played into the new one.
+        journalMoved = ::rename(journal.c_str(), (aside + kJournal).c_str()) == 0;
+    }
+    if (!fresh.Commit()) {
+        if (journalMoved)
+            ::rename((aside + kJournal).c_str(), journal.c_str());
+        if (!aside.empty())
+            ::unlink(aside.c_str());
+        return outcome;
+    }
+    SyncFolder();
+    if (!aside.empty()) {
+        ::chmod(aside.c_str(), 0600);
+        std::error_code ec;
+        outcome.keptAside = fs::absolute(aside, ec).string();
+    }
+    outcome.result = RestoreOutcome::Result::RestoredOverDamaged;
+    return outcome;
+}
+
+RestoreOutcome RestoreInPlace(const std::string& tempFile, bool overwrite, bool mergeSameName)
+{
+    RestoreOutcome outcome;
+    CAdoDatabase source(true);
+    CAdoDatabase dest(true);
+    if (!OpenBoth(source, tempFile, dest, kDatabaseFileName, outcome.detail))
+        return outcome;
+    if (MergeRegisters(*source.m_pConnection, *dest.m_pConnection, overwrite, mergeSameName, &outcome.detail))
+        outcome.result = RestoreOutcome::Result::Restored;
+    return outcome;
+}
+
+} // namespace
+
+RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName)
+{
+    RestoreOutcome outcome;
+    const Checked live = CheckRegister();
+    switch (live.health) {
+    case Health::Sound:
+        outcome = RestoreInPlace(tempFile, overwrite, mergeSameName);
+        break;
+    case Health::Unusable:
+        outcome.detail = live.detail;
+        break;
+    case Health::Damaged:
+    case Health::Missing:
+        if (overwrite)
+            outcome = ReplaceDamaged(tempFile, mergeSameName, live.health == Health::Missing);
+        else
+            outcome.result = RestoreOutcome::Result::RegisterDamaged;
+        break;
+    }
+    // Every connection is closed before the file goes.
     RemoveRestoreTempFile(tempFile);
-    return merged;
+    return outcome;
 }

@@ -1,6 +1,31 @@
 #pragma once
 #include <string>
 
+namespace db {
+class Connection;
+}
+
+// How a restore ended.
+struct RestoreOutcome {
+    enum class Result {
+        Restored,            // carried in and committed
+        RestoredOverDamaged, // the damaged register was replaced by the backup's
+        RegisterDamaged,     // a merge into a damaged register, refused; nothing changed
+        Failed,              // nothing changed
+    };
+    Result result = Result::Failed;
+    // RestoredOverDamaged: where the damaged register was kept (empty when
+    // there was no file), and whether the settings tables came from the
+    // backup because the damaged register's could not be read whole.
+    std::string keptAside;
+    bool settingsFromBackup = false;
+    // Failed: the cause for the operator, when one is known.
+    std::string detail;
+
+    // Whether the backup was carried in.
+    explicit operator bool() const { return result == Result::Restored || result == Result::RestoredOverDamaged; }
+};
+
 // Carries a backup's database (extracted to tempFile) into "Data.dll" of the
 // current folder: groups are matched by name (the lowest GroupID wins) or
 // added; examinees are added with new ids, or, with mergeSameName, matched by
@@ -12,10 +37,24 @@
 // Columns are copied by their names. Before anything changes, both databases
 // must hold every table and column the restore reads or writes.
 //
-// All of it is one transaction: true when it was committed, false when nothing
-// changed (the backup or the database could not be opened, the backup lacks a
-// table or column, or a statement failed: the first failure stops the restore
-// and its transaction is rolled back). The databases are opened quietly.
+// All of it is one transaction: committed, or nothing changed (the backup or
+// the database could not be opened, the backup lacks a table or column, or a
+// statement failed: the first failure stops the restore and its transaction is
+// rolled back). The databases are opened quietly.
+//
+// A "Data.dll" that is damaged, or missing, is never merged into. With
+// overwrite it is replaced: a new register is built beside it from the backup,
+// with the settings tables of the damaged one when they can be read whole,
+// and renamed over it in one step; the damaged file is kept beside it as
+// "Data.dll.damaged-YYYYMMDD-HHMMSS" (owner only), with any journal of it.
+//
 // tempFile is deleted in every case, with the folder RestoreTempFilePath made
 // for it.
-bool RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName);
+RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName);
+
+// The carrying itself, between two open databases, as one transaction on
+// dest: true when it was committed. On false, dest holds what it held and is
+// left outside any transaction, and failure (when given) receives the cause
+// for the operator, empty when the databases lack a part the merge needs.
+bool MergeRegisters(db::Connection& source, db::Connection& dest, bool overwrite, bool mergeSameName,
+                    std::string* failure = nullptr);

@@ -136,8 +136,14 @@ bool WriteZipArchive(const fs::path& zipPath, const std::vector<ZipSource>& entr
     return pending.Commit();
 }
 
-bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs::path& target, std::uint64_t maxBytes)
+bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs::path& target, std::uint64_t maxBytes,
+                       bool* writeFailed)
 {
+    const auto unwritable = [writeFailed] {
+        if (writeFailed)
+            *writeFailed = true;
+        return false;
+    };
     UnzipHandle unz(unzOpen64(zipPath.c_str()));
     if (!unz || unzGoToFirstFile(unz.get()) != UNZ_OK)
         return false;
@@ -166,13 +172,13 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
 
     base::ReplacingFile pending(target.string(), base::FileAccess::OwnerOnly);
     if (!pending.ok())
-        return false;
+        return unwritable();
     const int fd = ::dup(pending.fd());
     FileHandle out(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
     if (!out) {
         if (fd >= 0)
             ::close(fd);
-        return false;
+        return unwritable();
     }
 
     std::array<char, kUnzipBlock> block{};
@@ -187,7 +193,7 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
         if (total > maxBytes)
             return false;
         if (std::fwrite(block.data(), 1, static_cast<std::size_t>(got), out.get()) != static_cast<std::size_t>(got))
-            return false;
+            return unwritable();
     }
     if (total != info.uncompressed_size)
         return false;
@@ -195,9 +201,9 @@ bool ExtractFirstEntry(const fs::path& zipPath, std::string_view name, const fs:
     current.open = false;
     if (unzCloseCurrentFile(unz.get()) != UNZ_OK)
         return false;
-    if (std::fclose(out.release()) != 0)
-        return false;
-    return pending.Commit();
+    if (std::fclose(out.release()) != 0 || !pending.Commit())
+        return unwritable();
+    return true;
 }
 
 bool ArchiveReportsZip(const std::string& zipPath)

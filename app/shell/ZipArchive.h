@@ -35,9 +35,10 @@ bool WriteZipArchive(const std::filesystem::path& zipPath, const std::vector<Zip
 // `name` exactly (case matters), is not encrypted, and holds at most maxBytes.
 // The data goes to a temporary file beside target, which replaces target only
 // once the whole entry was read and its checksum matched; on failure target is
-// untouched. Later entries are ignored.
+// untouched. Later entries are ignored. A failure to write beside target sets
+// writeFailed, when given.
 bool ExtractFirstEntry(const std::filesystem::path& zipPath, std::string_view name,
-                       const std::filesystem::path& target, std::uint64_t maxBytes);
+                       const std::filesystem::path& target, std::uint64_t maxBytes, bool* writeFailed = nullptr);
 
 // Archives every file of the folder "Reports" of the current folder under its
 // own name, sorted by name; sub-folders are not entered. A missing or empty

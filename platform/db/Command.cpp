@@ -32,7 +32,7 @@ Command Command::Insert(Connection& connection, std::string_view table, const st
         const char* declared = nullptr;
         if (sqlite3_table_column_metadata(connection.Handle(), "main", name.c_str(), column.c_str(), &declared, nullptr,
                                           nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw Error(sqlite3_errmsg(connection.Handle()));
+            ThrowLastError(connection.Handle());
         kinds.push_back(detail::KindFromDeclaredType(declared));
         names += (names.empty() ? "" : ",") + detail::QuoteName(column);
         places += places.empty() ? "?" : ",?";

@@ -81,25 +81,25 @@ void Connection::Open(const std::string& path, const std::string& password)
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     if (rc != SQLITE_OK)
-        throw Error(raw ? sqlite3_errmsg(raw) : "データベースを開けません。");
+        throw Error(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), raw ? sqlite3_extended_errcode(raw) : rc);
 
     // The salt is read through the engine's own descriptor of the file:
     // closing another one would drop every lock this process holds on it,
     // those of other connections included.
     Salt salt{};
     if (!ReadMainFile(db.get(), 0, salt.data(), salt.size()))
-        throw Error("file is encrypted or is not a database");
+        throw Error(sqlite3_errstr(SQLITE_NOTADB), SQLITE_NOTADB); // shorter than a salt: not a database
     std::string key = RawKeyText(password, salt);
     const int keyed = sqlite3_key(db.get(), key.data(), static_cast<int>(key.size()));
     OPENSSL_cleanse(key.data(), key.size());
     if (keyed != SQLITE_OK)
-        throw Error(sqlite3_errmsg(db.get()));
+        ThrowLastError(db.get());
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
     // The key is only tried on the first read: make it now, so that a wrong
     // password or a foreign file fails at open.
     if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Error(sqlite3_errmsg(db.get()));
+        ThrowLastError(db.get());
     db_ = db.release();
     identity_ = 0;
     autoNumber_.clear();
@@ -244,7 +244,7 @@ bool Connection::ReadFile(std::uint64_t offset, void* buffer, std::size_t size) 
 void Connection::Run(sqlite3* db, const char* sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Error(sqlite3_errmsg(db));
+        ThrowLastError(db);
 }
 
 void Connection::Begin()
@@ -268,6 +268,22 @@ void Connection::Rollback() noexcept
 bool Connection::InTransaction() const
 {
     return db_ && !sqlite3_get_autocommit(db_);
+}
+
+bool Connection::IsSound()
+{
+    RequireOpen(db_);
+    try {
+        detail::Statement check(db_, "PRAGMA quick_check(1)");
+        if (!check.Step())
+            return false;
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        return verdict && std::string_view(verdict) == "ok";
+    } catch (const Error& e) {
+        if (e.kind() == Error::Kind::Damaged)
+            return false;
+        throw;
+    }
 }
 
 void Connection::NoteInsert(std::string_view table, bool succeeded)

@@ -45,6 +45,10 @@ public:
     void Rollback() noexcept;
     bool InTransaction() const;
 
+    // The engine's quick check of the whole file: false when it finds the file
+    // damaged, or cannot read a page of it for damage; other failures throw.
+    bool IsSound();
+
     // The columns of a table in their order; empty when there is no such table.
     std::vector<std::string> Columns(std::string_view table);
     // Whether the table has that column (names match as the engine matches them).

@@ -77,9 +77,10 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db)
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db);
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw Error(message);
+        throw Error(message, code);
     }
     if (!stmt_)
         throw Error("SQL 文が空です。");
@@ -128,7 +129,7 @@ void Statement::Bind(int index, const Variant& value)
     }
     }
     if (rc != SQLITE_OK)
-        throw Error(sqlite3_errmsg(db_));
+        ThrowLastError(db_);
 }
 
 bool Statement::Step()
@@ -138,7 +139,7 @@ bool Statement::Step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw Error(sqlite3_errmsg(db_));
+    ThrowLastError(db_);
 }
 
 void Statement::Reset()

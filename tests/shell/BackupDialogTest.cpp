@@ -5,6 +5,7 @@
 #include "app/shell/DatabaseBackup.h"
 #include "platform/base/Messages.h"
 #include "platform/ui/Controls.h"
+#include "tests/shell/DamagedRegister.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/QtApp.h"
 #include "tests/shell/ZipTestSupport.h"
@@ -58,6 +59,14 @@ void PrintTo(const Shown& s, std::ostream* os)
 Shown Message(int textId, int captionId, unsigned flags)
 {
     return {res::LoadString(textId), res::LoadString(captionId), flags};
+}
+
+// The string with its "%s" filled in.
+Shown Message(int textId, const std::string& filling, int captionId, unsigned flags)
+{
+    Shown shown = Message(textId, captionId, flags);
+    shown.text.replace(shown.text.find("%s"), 2, filling);
+    return shown;
 }
 
 std::vector<Shown> TakeMessages()
@@ -299,6 +308,83 @@ TEST_F(BackupDialogTest, RestoreThatStopsLeavesTheDatabaseAsItWas)
         EXPECT_FALSE(fs::exists(temp));
         EXPECT_FALSE(fs::exists(temp.parent_path())); // the private folder goes with the file
     }
+}
+
+// The register was found damaged: a replace-restore brings the backup back
+// and says where the damaged file went; a merge refuses and says how the
+// backup can still be brought back.
+TEST_F(BackupDialogTest, RestoreOverADamagedRegisterSaysWhatItDid)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    for (int i = 0; i < 100; ++i)
+        AddGroup("B");
+    const fs::path pristine = folder_->Path() / "pristine.dll";
+    fs::copy_file("Data.dll", pristine);
+
+    // Replace mode, then merge mode.
+    for (const int radio : {1201, 1200}) {
+        SCOPED_TRACE(radio);
+        fs::copy_file(pristine, "Data.dll", fs::copy_options::overwrite_existing);
+        damage::OverwritePage("Data.dll");
+        const std::string damaged = ReadBytes("Data.dll");
+        Scripted<CDlgRestore> dlg;
+        int restored = 0;
+        QObject::connect(&dlg, &CDlgRestore::restored, [&restored] { ++restored; });
+        ui::FindControl<QRadioButton>(&dlg, radio)->click();
+        dlg.path = QStringLiteral("Backup.zip");
+        const int result = ClickStart(dlg).result;
+
+        Shown outcome = Message(61301, 57344, base::MbIconError);
+        const std::vector<std::string> kept = damage::NamesStartingWith(".", "Data.dll.damaged-");
+        if (radio == 1201) {
+            EXPECT_EQ(result, QDialog::Accepted);
+            ASSERT_EQ(kept.size(), 1u);
+            outcome = Message(61300, (folder_->Path() / kept[0]).string(), 61263, base::MbIconInformation);
+            EXPECT_TRUE(ReadBytes(kept[0]) == damaged);
+            EXPECT_EQ(GroupNames(), std::vector<std::string>{"A"});
+            EXPECT_EQ(restored, 1);
+            fs::remove(kept[0]);
+        } else {
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(ReadBytes("Data.dll") == damaged);
+            EXPECT_EQ(restored, 0);
+        }
+        EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61246, 61259, base::MbYesNo | base::MbIconQuestion), outcome}));
+    }
+}
+
+// Backing up a damaged register refuses, says so, and leaves the earlier archive as it was.
+TEST_F(BackupDialogTest, BackupOfADamagedRegisterKeepsTheEarlierArchive)
+{
+    for (int i = 0; i < 100; ++i)
+        AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string archive = ReadBytes("Backup.zip");
+    damage::OverwritePage("Data.dll");
+
+    Scripted<CDlgBackup> dlg;
+    dlg.path = QStringLiteral("Backup.zip");
+    EXPECT_EQ(ClickStart(dlg).result, QDialog::Rejected);
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61302, 57344, base::MbIconError)}));
+    EXPECT_TRUE(ReadBytes("Backup.zip") == archive);
+}
+
+// A temporary folder that cannot be written is named as the cause, never the
+// backup, which is sound.
+TEST_F(BackupDialogTest, RestoreSaysWhenTheTemporaryFolderCannotBeWritten)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string database = ReadBytes("Data.dll");
+    ::setenv("TMPDIR", "/proc", 1); // a folder no one may make folders in
+    Scripted<CDlgRestore> dlg;
+    ui::FindControl<QRadioButton>(&dlg, 1201)->click();
+    dlg.path = QStringLiteral("Backup.zip");
+    EXPECT_EQ(ClickStart(dlg).result, QDialog::Rejected);
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61303, "/proc", 57344, base::MbIconError)}));
+    EXPECT_TRUE(ReadBytes("Data.dll") == database);
 }
 
 } // namespace

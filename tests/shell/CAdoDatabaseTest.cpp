@@ -1,5 +1,8 @@
+#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "tests/platform/DbTestSupport.h"
 
@@ -468,6 +471,56 @@ TEST_F(ShippedDb, FailuresShowTheirMessageUnlessQuiet)
         for (std::size_t i = 1; i < shown.size(); ++i)
             EXPECT_FALSE(shown[i].text.empty());
         EXPECT_NE(shown[2].text.find("NoSuchTable"), std::string::npos);
+    }
+}
+
+// The engine's own words reach the operator after a Japanese sentence that
+// says what they mean for the register.
+TEST_F(ShippedDb, EngineFailuresSayFirstInJapaneseWhatTheyMean)
+{
+    // Groups enough to fill the last pages of the file, whose last page is then damaged.
+    {
+        CAdoDatabase db;
+        Open(db);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(db.Execute("insert into GroupList(Name,Description) values(?,?)",
+                                   {Variant::Text("group" + std::to_string(i)), Variant::Text(std::string(200, 'd'))}));
+    }
+    const std::string damagedFile = (dir_.path() / "Damaged.dll").string();
+    std::filesystem::copy_file(file_, damagedFile);
+    {
+        std::fstream f(damagedFile, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(damagedFile) - 1024));
+        f << std::string(1024, 'Z');
+    }
+    db::Connection holder;
+    holder.Open(file_);
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string sql;
+        int sentence;
+        std::string engine;
+    };
+    const Case cases[] = {
+        {"table missing", file_, "select * from NoSuchTable", 61297, "no such table: NoSuchTable"},
+        {"column missing", file_, "update SetValue set NoSuchColumn=1", 61297, "no such column: NoSuchColumn"},
+        {"file damaged", damagedFile, "select * from GroupList", 61296, "database disk image is malformed"},
+        {"held by another connection", file_, "update SetValue set MachineLM=11", 61298, "database is locked"},
+        {"statement the engine cannot read", file_, "selec * from SetValue", 61299, "near \"selec\": syntax error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool lock = c.sentence == 61298;
+        if (lock)
+            db::Command(holder, "BEGIN IMMEDIATE").Run(); // readers may come in, writers wait
+        CAdoDatabase db;
+        ASSERT_TRUE(db.Open(c.file));
+        EXPECT_FALSE(db.OpenRecordset(c.sql));
+        if (lock)
+            holder.Rollback();
+        EXPECT_EQ(Messages(), std::vector<std::string>{res::LoadString(c.sentence) + "\r\n(" + c.engine + ")"});
     }
 }
 

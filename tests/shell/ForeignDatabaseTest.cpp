@@ -77,6 +77,17 @@ TEST_F(ForeignRegister, WindowsShowTheDatabaseMessageAndGoOn)
     EXPECT_EQ(Messages(), std::vector<std::string>{noSex});
 }
 
+// A register without the group table: the list page says, in Japanese
+// first, that the register is of another kind; the engine's words follow.
+TEST_F(RegisterTest, ListPageOnARegisterWithoutItsGroupTableSaysItIsOfAnotherKind)
+{
+    Execute("drop table GroupList");
+    Messages();
+    std::unique_ptr<CChildList> list;
+    ASSERT_NO_THROW(list = std::make_unique<CChildList>());
+    EXPECT_EQ(Messages(), std::vector<std::string>{res::LoadString(61297) + "\r\n(no such table: GroupList)"});
+}
+
 // Whatever a handler lets through ends at the event loop with a message.
 TEST(GuardedApplication, ShowsWhatAHandlerLetThroughAndGoesOn)
 {

@@ -1,8 +1,12 @@
+#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
+#include "app/shell/DatabaseBackup.h"
 #include "app/shell/RestoreMerge.h"
-#include "platform/db/Connection.h"
 #include "platform/base/Messages.h"
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
 #include "tests/platform/DbTestSupport.h"
+#include "tests/shell/DamagedRegister.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/RegisterFill.h"
 #include "tests/shell/ZipTestSupport.h"
@@ -12,6 +16,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -170,7 +176,9 @@ protected:
     }
     void TearDown() override { folder_.reset(); }
 
-    bool Restore(bool overwrite, bool mergeSameName)
+    bool Restore(bool overwrite, bool mergeSameName) { return static_cast<bool>(RestoreOf(overwrite, mergeSameName)); }
+
+    RestoreOutcome RestoreOf(bool overwrite, bool mergeSameName)
     {
         fs::copy_file("source.dll", "backup.tmp", fs::copy_options::overwrite_existing);
         return RestoreMerge("backup.tmp", overwrite, mergeSameName);
@@ -354,6 +362,227 @@ TEST_F(RestoreMergeTest, CopiesEachColumnByItsName)
     EXPECT_EQ(Query("Data.dll", "select Value01, Value02 from ReportValue40"), (Rows{{"40.5", "41.5"}}));
 }
 
+// What the operator sees of a register, without its ids: groups, examinees
+// by group, measurements by examinee, each value table's rows by the
+// measurement they belong to (in the order of the measurements), and how
+// many summary rows there are.
+std::vector<Rows> Content(const std::string& file)
+{
+    std::vector<Rows> all{
+        Query(file, "select Name, Description from GroupList order by GroupID"),
+        Query(file, "select g.Name, e.Name, e.Sex, e.Birthday, e.Height, e.Remark, e.BzHW from Examer e"
+                    " join GroupList g on g.GroupID=e.GroupID order by e.ExamerID"),
+        Query(file, "select e.Name, m.MeasDate, m.MeasValue, m.Height, m.Weight from MeasData m"
+                    " join Examer e on e.ExamerID=m.ExamerID order by m.MeasID"),
+    };
+    for (const std::string& table : registerfill::ValueTables()) {
+        std::string columns;
+        {
+            CAdoDatabase db;
+            EXPECT_TRUE(db.Open(file));
+            for (const std::string& column : db.m_pConnection->Columns(table))
+                if (column != "MeasID")
+                    columns += ", v." + column;
+        }
+        all.push_back(Query(file, "select m.MeasDate" + columns + " from " + table +
+                                      " v join MeasData m on m.MeasID=v.MeasID order by m.MeasID"));
+    }
+    all.push_back(Query(file, "select count(*) from ReportValueAll"));
+    return all;
+}
+
+// Every value row of every measurement reaches the register under the new
+// MeasID of its measurement, with every value of it, in every table.
+TEST_F(RestoreMergeTest, EveryValueRowOfEveryMeasurementArrives)
+{
+    registerfill::Fill("source.dll", {2, 2, 2}); // 8 measurements, each with a row in all 41 tables
+    const std::vector<Rows> backup = Content("source.dll");
+    ASSERT_EQ(backup[3 + 40].size(), 9u); // ReportValue99: the fill's rows and one of the fixture's
+
+    ASSERT_TRUE(Restore(true, false));
+    const std::vector<Rows> restored = Content("Data.dll");
+    ASSERT_EQ(restored.size(), backup.size());
+    for (std::size_t t = 0; t < registerfill::ValueTables().size(); ++t)
+        EXPECT_EQ(restored[3 + t], backup[3 + t]) << registerfill::ValueTables()[t];
+}
+
+// A statement that fails part-way: the merge reports it, and the database it
+// wrote to is left as it was, its transaction ended, for the next use of the
+// same connection.
+TEST_F(RestoreMergeTest, StatementFailingPartWayLeavesTheConnectionAsItWas)
+{
+    // The third measurement written fails, after groups, examinees and two measurements went in.
+    db::Connection source;
+    db::Connection dest;
+    fs::copy_file("source.dll", "backup.tmp");
+    source.Open("backup.tmp");
+    dest.Open("Data.dll");
+    db::Command(dest, "CREATE TRIGGER StopHalfWay BEFORE INSERT ON MeasData WHEN (SELECT count(*) FROM MeasData) >= 3"
+                      " BEGIN SELECT raise(ABORT, 'write error'); END")
+        .Run();
+    const Register before = Read("Data.dll");
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        std::string failure;
+        EXPECT_FALSE(MergeRegisters(source, dest, overwrite, false, &failure));
+        EXPECT_EQ(failure, res::LoadString(61299) + "\r\n(write error)");
+        EXPECT_FALSE(dest.InTransaction());
+        EXPECT_EQ(dest.Execute("update SetValue set MachineLM=MachineLM"), 1); // and writes again at once
+        db::Recordset rows;
+        dest.Query("select count(*) from GroupList", {}, rows);
+        EXPECT_EQ(rows.GetCollect(0).ToInt(), 3);
+    }
+    source.Close();
+    dest.Close();
+    EXPECT_EQ(Read("Data.dll"), before);
+}
+
+// The register beside which a restore runs is damaged or gone: a
+// replace-restore puts the backup's register in its place, as it would over a
+// sound one, keeps the damaged file beside it, and keeps the settings tables
+// of the damaged file when they can still be read whole.
+TEST_F(RestoreMergeTest, ReplaceOverADamagedRegisterPutsTheBackupInPlaceAndKeepsTheDamagedFile)
+{
+    registerfill::Fill("Data.dll", {2, 5, 2}); // a page three quarters in holds values, not settings
+    Exec("Data.dll", "update SetValue set MachineLM=27, PageHead='the clinic''s own'");
+    Exec("Data.dll", "update Product set Suggest='edited here' where ReportNo='R01'");
+    fs::copy_file("Data.dll", "pristine.dll");
+    ASSERT_TRUE(Restore(true, true));
+    const std::vector<Rows> expected = Content("Data.dll");
+    const Rows ownSettings = Settings("pristine.dll");
+    const Rows backupSettings = Settings("source.dll");
+    ASSERT_NE(ownSettings, backupSettings);
+    const std::regex asideName(R"(Data\.dll\.damaged-\d{8}-\d{6}(-\d+)?)");
+
+    for (const damage::Case& c : damage::Cases()) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+        c.apply("Data.dll");
+        const std::string damaged = c.file ? ziptest::ReadBytes("Data.dll") : std::string();
+
+        const RestoreOutcome outcome = RestoreOf(true, true);
+        EXPECT_EQ(outcome.result, RestoreOutcome::Result::RestoredOverDamaged);
+        EXPECT_EQ(Query("Data.dll", "PRAGMA quick_check"), (Rows{{"ok"}}));
+        EXPECT_TRUE(Content("Data.dll") == expected) << "not the backup's register";
+        EXPECT_TRUE(Settings("Data.dll") == (c.settingsReadable ? ownSettings : backupSettings)) << "settings";
+        EXPECT_EQ(outcome.settingsFromBackup, !c.settingsReadable);
+        EXPECT_TRUE(base::TakeRecordedMessages().empty());
+        EXPECT_FALSE(fs::exists("backup.tmp"));
+        EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.restore").empty());
+
+        const std::vector<std::string> kept = damage::NamesStartingWith(".", "Data.dll.damaged-");
+        if (!c.file) {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(outcome.keptAside.empty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string& aside = kept[0];
+        EXPECT_TRUE(std::regex_match(aside, asideName)) << aside;
+        EXPECT_EQ(outcome.keptAside, (folder_->Path() / aside).string());
+        EXPECT_TRUE(ziptest::ReadBytes(aside) == damaged) << "the damaged file was not kept as it was";
+        struct stat st {};
+        ASSERT_EQ(::stat(aside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        for (const std::string& name : kept)
+            fs::remove(name);
+    }
+}
+
+// A merge cannot carry a backup into a damaged register, and a backup of one
+// must never take the place of an earlier, sound archive: both refuse and
+// change nothing.
+TEST_F(RestoreMergeTest, MergeIntoOrBackupOfADamagedRegisterIsRefused)
+{
+    registerfill::Fill("Data.dll", {2, 5, 2});
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string archive = ziptest::ReadBytes("Backup.zip");
+    fs::copy_file("Data.dll", "pristine.dll");
+    for (const damage::Case& c : damage::Cases()) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+        c.apply("Data.dll");
+        const std::string damaged = c.file ? ziptest::ReadBytes("Data.dll") : std::string();
+
+        EXPECT_EQ(RestoreOf(false, true).result, RestoreOutcome::Result::RegisterDamaged);
+        bool registerDamaged = false;
+        EXPECT_FALSE(BackupDatabaseZip("Backup.zip", &registerDamaged));
+        EXPECT_EQ(registerDamaged, c.file);
+
+        EXPECT_EQ(fs::exists("Data.dll"), c.file);
+        EXPECT_TRUE(!c.file || ziptest::ReadBytes("Data.dll") == damaged) << "the damaged register changed";
+        EXPECT_TRUE(ziptest::ReadBytes("Backup.zip") == archive) << "the earlier archive changed";
+        EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+        EXPECT_FALSE(fs::exists("backup.tmp"));
+        EXPECT_TRUE(base::TakeRecordedMessages().empty());
+    }
+}
+
+// A register held by another connection for longer than a restore waits is
+// neither damaged nor replaced: the restore says it is in use.
+TEST_F(RestoreMergeTest, ALockedRegisterIsNeverTakenForADamagedOne)
+{
+    db::Connection holder;
+    holder.Open("Data.dll");
+    db::Command(holder, "BEGIN EXCLUSIVE").Run();
+    const std::string database = ziptest::ReadBytes("Data.dll");
+    const RestoreOutcome outcome = RestoreOf(true, false);
+    holder.Rollback();
+    EXPECT_EQ(outcome.result, RestoreOutcome::Result::Failed);
+    EXPECT_EQ(outcome.detail, res::LoadString(61298) + "\r\n(database is locked)");
+    EXPECT_TRUE(ziptest::ReadBytes("Data.dll") == database);
+    EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+}
+
+// An extraction that fails tells whether it could not write its file (the
+// backup may be sound) or the archive itself was at fault. Each runs in a
+// child process, where a size limit on every file it writes stands for a
+// full temporary folder.
+TEST_F(RestoreMergeTest, ExtractionTellsAnUnwritableTemporaryFolderFromABadArchive)
+{
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    ziptest::WriteBytes("bad.zip", "not a zip archive");
+    fs::create_directory("temp");
+    struct Case {
+        const char* what;
+        const char* zip;
+        const char* target;
+        rlim_t sizeLimit; // 0: none
+        bool extracted;
+        bool unwritable;
+    };
+    const Case cases[] = {
+        {"sound", "Backup.zip", "temp/data.tmp", 0, true, false},
+        {"no temporary folder could be made", "Backup.zip", "", 0, false, true},
+        {"temporary folder gone", "Backup.zip", "gone/data.tmp", 0, false, true},
+        {"temporary folder full", "Backup.zip", "temp/data.tmp", 16 * 1024, false, true},
+        {"not an archive", "bad.zip", "temp/data.tmp", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (c.sizeLimit != 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{c.sizeLimit, c.sizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    ::_exit(4);
+            }
+            bool unwritable = false;
+            const bool extracted = RestoreDatabaseZip(c.zip, c.target, kMaxRestoreBytes, &unwritable);
+            ::_exit((extracted ? 1 : 0) | (unwritable ? 2 : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        ASSERT_EQ(code & 4, 0) << "the size limit could not be set";
+        EXPECT_EQ((code & 1) != 0, c.extracted);
+        EXPECT_EQ((code & 2) != 0, c.unwritable);
+        fs::remove("temp/data.tmp");
+    }
+}
+
 // Every row of every table, and the engine's own check of the file.
 std::vector<Rows> WholeRegister(const std::string& file)
 {
@@ -408,7 +637,7 @@ int RestoreOnFullDisk(std::size_t room, bool overwrite)
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(2);
     }
-    const bool restored = RestoreMerge((here / "backup.tmp").string(), overwrite, false);
+    const bool restored = static_cast<bool>(RestoreMerge((here / "backup.tmp").string(), overwrite, false));
     if (tmpfs) {
         if (::chdir(here.c_str()) != 0)
             ::_exit(2);
