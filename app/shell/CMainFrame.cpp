@@ -7,11 +7,10 @@
 #include "app/shell/CDlgSetting.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
+#include "platform/web/ViewWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -44,12 +43,8 @@ CMainFrame::CMainFrame()
     m_wndView.setFocusPolicy(Qt::StrongFocus);
     setGeometry(FrameGeometry());
 
-    // Where the window system offers OpenGL, the report pages' web views draw
-    // through it. A window made without it is destroyed and made again when
-    // the first of them appears, which blanks the screen for a moment; this
-    // hidden child has the window made for them from the start.
-    if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext(); shared && shared->isValid())
-        (new QOpenGLWidget(this))->hide();
+    // The report and comparison pages show web views.
+    web::MakeReadyForWebViews(this);
 
     // The bar's dialogs are local objects without a parent, run modally; their result is not used.
     connect(&m_wndBarBtns, &CBarBtns::suggestClicked, this, [] {

@@ -5,5 +5,5 @@ if(QUILLANE_GUI)
     SOURCES
       CBarBtns.cpp CBtnIcon.cpp CChildView.cpp CMainFrame.cpp
       CQuillaneApp.cpp CSplashWnd.cpp CStusBar.cpp CTabTitle.cpp GuardedApplication.cpp
-    LIBS widgets_measure widgets_ui engine_measure Qt6::Widgets Qt6::OpenGLWidgets)
+    LIBS widgets_measure widgets_ui engine_measure Qt6::Widgets)
 endif()

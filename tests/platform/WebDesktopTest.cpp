@@ -78,4 +78,27 @@ TEST(WebDesktop, TheMainWindowKeepsItsNativeWindowWhenTheFirstReportAppears)
     base::TakeRecordedMessages();
 }
 
+// The full-page view covers the screen's free area with its frame, not
+// beyond: its bottom, with the page's scroll-down arrow, stays on the screen.
+TEST(WebDesktop, TheFullPageViewIsMaximisedWithinTheScreen)
+{
+    START_DESKTOP();
+    if (!PrivateDesktop::HasWindowManager())
+        GTEST_SKIP() << "no window manager to frame the view (openbox is not installed)";
+    WebApp();
+    CFullPage page;
+    WindowCreations creations(&page);
+    page.open();
+    const QRect area = page.screen()->availableGeometry();
+    // The window manager frames the view, then maximises it.
+    EXPECT_TRUE(WaitFor([&] { return page.frameGeometry() != page.geometry() && page.frameGeometry() == area; }))
+        << "frame " << page.frameGeometry().x() << "," << page.frameGeometry().y() << " "
+        << page.frameGeometry().width() << "x" << page.frameGeometry().height() << " in "
+        << area.width() << "x" << area.height();
+    EXPECT_TRUE(page.isMaximized());
+    EXPECT_EQ(creations.count, 1);
+    EXPECT_EQ(page.m_browser.geometry(), QRect(0, 36, page.width(), page.height() - 36));
+    page.reject();
+}
+
 } // namespace
