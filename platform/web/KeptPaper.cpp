@@ -57,8 +57,6 @@ KeptPaper::KeptPaper(const QPageSize& paper)
     qApp->installEventFilter(this);
 }
 
-KeptPaper::~KeptPaper() = default;
-
 void KeptPaper::Restore(QPrinter& printer) const
 {
     if (m_paper.isValid() && !printer.pageLayout().pageSize().isEquivalentTo(m_paper))

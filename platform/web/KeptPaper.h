@@ -15,18 +15,16 @@ namespace web {
 class KeptPaper : public QObject {
 public:
     explicit KeptPaper(const QPageSize& paper);
-    ~KeptPaper() override;
 
-    // Invalid after a custom size was confirmed: that one stays as chosen.
-    QPageSize paper() const { return m_paper; }
-    // Gives `printer` the paper kept, when it has another.
+    // Gives `printer` the paper kept, when it has another. After a custom
+    // size was confirmed in a dialog, nothing: that one stays as chosen.
     void Restore(QPrinter& printer) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPageSize m_paper;
+    QPageSize m_paper; // invalid after a custom size was confirmed
 };
 
 } // namespace web

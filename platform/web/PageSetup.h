@@ -22,7 +22,7 @@ QString FooterText();
 // Paper, orientation and margins that every browser of the program prints
 // with, changed by page setup (and by the print and preview dialogs) and kept
 // beside the header and footer for the next run:
-//   "PageSetup/paper"        the paper's name ("A4", "Letter", ...), or "Custom"
+//   "PageSetup/paper"        the paper's standard name ("A4", "Letter", ...), or "Custom"
 //   "PageSetup/paper_width", "PageSetup/paper_height"   in millimetres, portrait
 //   "PageSetup/orientation"  "portrait" or "landscape"
 //   "PageSetup/margin_left", "margin_top", "margin_right", "margin_bottom"   in millimetres

@@ -129,6 +129,9 @@ private:
         const std::string xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toStdString();
         if (xvfb.empty())
             return "Xvfb is not installed";
+        // Made before the handler below is registered, so that it still
+        // exists when the handler runs.
+        Started();
         std::atexit([] {
             Children& children = Started();
             End(children.manager);
