@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     int headers = 0, footers = 0, named = 0;
     for (qsizetype k = 0; k < count; ++k) {
         const QString& text = pages.at(k);
-        headers += text.contains(QStringLiteral("Page %1 of %2").arg(k + 1).arg(count));
+        headers += text.contains(QStringLiteral("%1 / %2 ページ").arg(k + 1).arg(count));
         footers += text.contains(QStringLiteral("ResultOne.htm"));
         named += text.contains(name);
     }

@@ -10,9 +10,11 @@ packages=(
   libgl-dev libegl-dev libxkbcommon-dev
   libsqlcipher-dev sqlcipher libssl-dev libhidapi-dev libminizip-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev
-  python3 fonts-ipafont-gothic xvfb xauth poppler-utils poppler-data qpdf
+  python3 fonts-ipafont-gothic xvfb xauth openbox poppler-utils poppler-data qpdf
   # Qt's own dialogs in Japanese; printing through CUPS with the page header and footer laid over by qpdf.
   qt6-translations-l10n libcups2-dev libqpdf-dev fontconfig desktop-file-utils
+  # The printing tests start a print server of their own with a PDF printer's queue.
+  cups-daemon cups-client printer-driver-cups-pdf
   # The Japanese font lacks a few Han characters of the interface texts ("性别"); this one has them.
   fonts-wqy-microhei
   # Two of the unzippers the report archive's Japanese names are tested with.

@@ -3,6 +3,7 @@
 #include "app/reports/DialogUnits.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
+#include "platform/web/ViewWindow.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -31,6 +32,7 @@ CFullPage::CFullPage(QWidget* parent)
 
     ui::SetControlId(&m_browser, 1128);
     m_browser.setGeometry(dlu::Rect(9, 28, 340, 159));
+    web::MakeReadyForWebViews(this);
 }
 
 QPushButton* CFullPage::AddButton(int id, const char* caption, int x)

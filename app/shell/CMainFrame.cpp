@@ -7,6 +7,7 @@
 #include "app/shell/CDlgSetting.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
+#include "platform/web/ViewWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -41,6 +42,9 @@ CMainFrame::CMainFrame()
     setFocusPolicy(Qt::StrongFocus);
     m_wndView.setFocusPolicy(Qt::StrongFocus);
     setGeometry(FrameGeometry());
+
+    // The report and comparison pages show web views.
+    web::MakeReadyForWebViews(this);
 
     // The bar's dialogs are local objects without a parent, run modally; their result is not used.
     connect(&m_wndBarBtns, &CBarBtns::suggestClicked, this, [] {

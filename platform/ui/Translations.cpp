@@ -1,5 +1,7 @@
 #include "platform/ui/Translations.h"
 
+#include "platform/ui/QtDialogTexts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -51,6 +53,8 @@ bool LoadCatalogues()
     if (!base)
         return false;
     QCoreApplication::installTranslator(new FileKindTexts(base, app));
+    // Asked before Qt's, for the few texts of its dialogs Qt leaves in English.
+    QCoreApplication::installTranslator(new QtDialogTexts(app));
     return true;
 }
 

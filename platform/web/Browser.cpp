@@ -6,6 +6,7 @@
 #include "platform/base/ReplacingFile.h"
 #include "platform/base/SaveGuard.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/web/KeptPaper.h"
 #include "platform/web/PageOverlay.h"
 #include "platform/web/PagePrinter.h"
 #include "platform/web/PageSetup.h"
@@ -451,10 +452,12 @@ void Browser::print(QWidget* dialogParent)
         return;
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, title());
+    const KeptPaper paper(CurrentPageLayout().pageSize());
     QPrintDialog dialog(&printer, dialogParent);
     if (dialog.exec() != QDialog::Accepted ||
         !base::SaveTargetAllowed(QFile::encodeName(printer.outputFileName()).toStdString()))
         return;
+    paper.Restore(printer);
     SetCurrentPageLayout(PrintLayout(printer));
     bool printed = false;
     {
@@ -471,6 +474,7 @@ void Browser::printPreview(QWidget* dialogParent)
         return;
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, title());
+    const KeptPaper paper(CurrentPageLayout().pageSize());
     QPrintPreviewDialog preview(&printer, dialogParent);
 
     // The preview paints again whenever its settings change; the document is
@@ -483,6 +487,9 @@ void Browser::printPreview(QWidget* dialogParent)
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
         if (rendering)
             return;
+        // Printing from the preview goes through its own print dialog, which
+        // puts a print server's printer back on that printer's default paper.
+        paper.Restore(*target);
         const QPageLayout layout = PrintLayout(*target);
         BusyScope busy(m_busy);
         if (!pdf || !layout.isEquivalentTo(madeFor)) {
@@ -503,6 +510,7 @@ void Browser::printPreview(QWidget* dialogParent)
             base::ShowMessage(res::LoadString(kPrintFailed));
     });
     preview.exec();
+    paper.Restore(printer);
     SetCurrentPageLayout(PrintLayout(printer));
 }
 
@@ -510,6 +518,7 @@ void Browser::pageSetup(QWidget* dialogParent)
 {
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, QString());
+    const KeptPaper paper(CurrentPageLayout().pageSize());
     QPageSetupDialog dialog(&printer, dialogParent);
     if (dialog.exec() == QDialog::Accepted)
         SetCurrentPageLayout(PrintLayout(printer));

@@ -73,13 +73,16 @@ QPageSize StandardPaper(const QString& name)
 QPageSize ReadPaper()
 {
     const QString name = Read(kPaper);
-    if (name == QLatin1String(kCustomPaper)) {
-        const double width = ReadLength(kPaperWidth, 0);
-        const double height = ReadLength(kPaperHeight, 0);
-        if (width > 0 && height > 0)
-            return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    } else if (QPageSize paper = StandardPaper(name); paper.isValid()) {
+    if (QPageSize paper = StandardPaper(name); paper.isValid())
         return paper;
+    // A custom size, or a paper under a printer's own name (as "JISB5" for
+    // the standard "B5"), which the size written beside it tells.
+    const double width = ReadLength(kPaperWidth, 0);
+    const double height = ReadLength(kPaperHeight, 0);
+    if (width > 0 && height > 0) {
+        const bool custom = name == QLatin1String(kCustomPaper);
+        return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(),
+                         custom ? QPageSize::ExactMatch : QPageSize::FuzzyMatch);
     }
     return QPageSize(QPageSize::A4);
 }
@@ -104,7 +107,9 @@ bool WriteLayout(const QPageLayout& layout)
     const QPageSize paper = layout.pageSize();
     const QSizeF size = paper.size(QPageSize::Millimeter);
     const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    const std::string name = paper.id() == QPageSize::Custom ? kCustomPaper : paper.key().toStdString();
+    // A printer may name a standard paper its own way ("JISB5", "AnsiA"):
+    // the standard name is written.
+    const std::string name = paper.id() == QPageSize::Custom ? kCustomPaper : QPageSize::key(paper.id()).toStdString();
     const std::pair<const char*, std::string> values[] = {
         {kPaper, name},
         {kPaperWidth, Number(size.width())},

@@ -8,10 +8,12 @@ namespace web {
 
 // The printed page's header and footer, as the page-setup dialog stores them
 // in the settings file ("PageSetup/header", "PageSetup/footer"). A value that
-// was never written gives the default; one written empty prints nothing.
+// was never written gives the default: the title with the page number as a
+// Japanese desktop writes it, and the address with the date. One written empty
+// prints nothing.
 inline constexpr const char* kHeaderSetting = "PageSetup/header";
 inline constexpr const char* kFooterSetting = "PageSetup/footer";
-inline constexpr const char* kDefaultHeader = "&w&bPage &p of &P";
+inline constexpr const char* kDefaultHeader = "&w&b&p / &P ページ";
 inline constexpr const char* kDefaultFooter = "&u&b&d";
 
 QString HeaderText();
@@ -20,7 +22,7 @@ QString FooterText();
 // Paper, orientation and margins that every browser of the program prints
 // with, changed by page setup (and by the print and preview dialogs) and kept
 // beside the header and footer for the next run:
-//   "PageSetup/paper"        the paper's name ("A4", "Letter", ...), or "Custom"
+//   "PageSetup/paper"        the paper's standard name ("A4", "Letter", ...), or "Custom"
 //   "PageSetup/paper_width", "PageSetup/paper_height"   in millimetres, portrait
 //   "PageSetup/orientation"  "portrait" or "landscape"
 //   "PageSetup/margin_left", "margin_top", "margin_right", "margin_bottom"   in millimetres

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -118,6 +120,27 @@ TEST_F(JapaneseDialogs, TheProgramsFileDialogShowsItsPlacesWholeAndKindsInJapane
     EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("フォルダ"));
 }
 
+// Every text a dialog holds, on pages not shown yet too: buttons, labels,
+// group and tab titles, and their tips.
+QStringList AllTexts(QWidget& dialog)
+{
+    QStringList texts{dialog.windowTitle()};
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        texts << widget->toolTip();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            texts << button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts << label->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            texts << group->title();
+        else if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
 TEST_F(JapaneseDialogs, PrintDialogsSpeakJapanese)
 {
     QPrinter printer;
@@ -126,6 +149,26 @@ TEST_F(JapaneseDialogs, PrintDialogsSpeakJapanese)
     EXPECT_EQ(English(printing), QStringList());
     EXPECT_TRUE(printing.contains(QStringLiteral("印刷(&P)"))) << printing.join(u'|').toStdString();
     EXPECT_TRUE(printing.contains(QStringLiteral("キャンセル"))) << printing.join(u'|').toStdString();
+    // The copies and options tabs, and the printer properties behind their button.
+    const QStringList options = AllTexts(print);
+    EXPECT_EQ(English(options).join(u'|').toStdString(), "");
+    for (const char* text : {"ページ指定", "両面印刷", "なし", "長辺綴じ", "短辺綴じ"})
+        EXPECT_TRUE(options.contains(QString::fromUtf8(text))) << text << " " << options.join(u'|').toStdString();
+    QStringList properties;
+    QTimer::singleShot(0, &print, [&] {
+        QTimer::singleShot(0, &print, [&] {
+            if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget()); shown && shown != &print) {
+                properties = AllTexts(*shown);
+                shown->reject();
+            }
+            print.reject();
+        });
+        if (auto* button = print.findChild<QAbstractButton*>(QStringLiteral("properties")))
+            button->click();
+    });
+    print.exec();
+    EXPECT_EQ(English(properties).join(u'|').toStdString(), "");
+    EXPECT_TRUE(properties.contains(QStringLiteral("詳細設定"))) << properties.join(u'|').toStdString();
 
     QPageSetupDialog setup(&printer);
     const QStringList setting = TextsOf(setup);
@@ -133,6 +176,7 @@ TEST_F(JapaneseDialogs, PrintDialogsSpeakJapanese)
     EXPECT_EQ(setting.value(0), QStringLiteral("ページ設定"));
     EXPECT_TRUE(setting.contains(QStringLiteral("キャンセル"))) << setting.join(u'|').toStdString();
     EXPECT_TRUE(setting.contains(QStringLiteral("余白"))) << setting.join(u'|').toStdString();
+    EXPECT_EQ(English(AllTexts(setup)).join(u'|').toStdString(), "");
 
     QPrintPreviewDialog preview(&printer);
     const QStringList previewing = TextsOf(preview);

@@ -159,7 +159,9 @@ TEST(WebBrowser, PrintsThePagesAsTextWithTheDefaultHeaderAndFooterOnEveryPage)
         const QString text = PageText(pdf, page);
         EXPECT_TRUE(text.contains(QLatin1String(bodies[page - 1]))) << page << qPrintable(text);
         EXPECT_TRUE(text.contains(kTitle)) << page << qPrintable(text);
-        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 2").arg(page))) << page << qPrintable(text);
+        // The page number as a Japanese desktop writes it.
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 / 2 ページ").arg(page))) << page << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("Page "))) << page << qPrintable(text);
         EXPECT_TRUE(text.contains(QUrl::fromLocalFile(file).toDisplayString())) << page << qPrintable(text);
     }
     // The pages are not pictures: the only image is the page's own one.
@@ -248,7 +250,7 @@ TEST(WebBrowser, PrintsOnThePaperAndInTheMarginsThatPageSetupLeft)
     for (int page = 1; page <= 2; ++page) {
         bool header = false, footer = false, body = false;
         for (const auto& [text, box] : PageWords(pdf, page)) {
-            if (text == QStringLiteral("Page"))
+            if (text == QStringLiteral("ページ"))
                 header = box.top() > 0 && box.bottom() < headerBottom;
             else if (text.contains(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"))))
                 footer = box.top() > footerTop && box.bottom() < 419.53;

@@ -73,6 +73,9 @@ TEST(WebPageSetup, ValuesThatCannotBeReadGiveTheirDefault)
          Layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(19.05, 19.05, 19.05, 7))},
         {"margins wider than the paper", "[PageSetup]\npaper=A5\nmargin_left=100\nmargin_right=100\n", kDefault},
         {"huge custom paper", "[PageSetup]\npaper=Custom\npaper_width=1e300\npaper_height=1e300\n", kDefault},
+        // A paper under a printer's own name, as earlier versions wrote it: its size tells it.
+        {"printer's name of a standard paper", "[PageSetup]\npaper=JISB5\npaper_width=182\npaper_height=257\n",
+         Layout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait, kDefaultMargins)},
     };
     for (const auto& c : cases) {
         WebFolder folder;
