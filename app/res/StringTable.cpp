@@ -36,4 +36,12 @@ const std::string& LoadString(int id)
     return it == table.end() ? empty : it->second;
 }
 
+std::string LoadString(int id, std::string_view filling)
+{
+    std::string text = LoadString(id);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, filling);
+    return text;
+}
+
 } // namespace res

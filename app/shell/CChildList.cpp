@@ -28,15 +28,6 @@ constexpr int kIconFemale = 118;
 
 enum ButtonIndex { AddExamer, EditExamer, DeleteExamer, Search, AddGroup, EditGroup, DeleteGroup };
 
-// A question with the item's text in place of "%s".
-std::string WithName(int textId, const QString& name)
-{
-    std::string text = res::LoadString(textId);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name.toStdString());
-    return text;
-}
-
 QTreeWidgetItem* NextSibling(QTreeWidgetItem* item)
 {
     if (QTreeWidgetItem* parent = item->parent())
@@ -238,7 +229,7 @@ void CChildList::OnBnClickedDeleteExamer()
     QTreeWidgetItem* item = SelectedItem();
     if (!item || !item->parent())
         return;
-    if (base::ShowMessage(WithName(61209, item->text(0)), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) ==
+    if (base::ShowMessage(res::LoadString(61209, item->text(0).toStdString()), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) ==
         base::IdNo)
         return;
     // The measurements and the examinee go together or not at all.
@@ -293,7 +284,7 @@ void CChildList::OnBnClickedDeleteGroup()
         base::ShowMessage(res::LoadString(61210));
         return;
     }
-    if (base::ShowMessage(WithName(61211, item->text(0)), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) ==
+    if (base::ShowMessage(res::LoadString(61211, item->text(0).toStdString()), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) ==
         base::IdNo)
         return;
     CAdoDatabase db;

@@ -39,15 +39,6 @@ constexpr int kExtractTickMs = 10;
 constexpr int kMergeTickMs = 50;
 constexpr int kExtractSteps = 6;
 constexpr int kLastStep = 20;
-
-// The text of the string with its "%s" filled in.
-std::string WithText(int textId, const std::string& filling)
-{
-    std::string text = res::LoadString(textId);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, filling);
-    return text;
-}
 } // namespace
 
 CDlgRestore::CDlgRestore(QWidget* parent) : QDialog(parent)
@@ -181,7 +172,7 @@ void CDlgRestore::OnTimer()
             RemoveTempFile();
             // A good backup must not be taken for a bad one because the temporary folder is full or closed.
             if (m_bTempUnwritable)
-                base::ShowMessage(WithText(kIdsTempUnwritable, RestoreTempFolder()), {}, base::MbOk | base::MbIconError);
+                base::ShowMessage(res::LoadString(kIdsTempUnwritable, RestoreTempFolder()), {}, base::MbOk | base::MbIconError);
             else
                 ui::MessageBoxById(kIdsArchiveUnreadable, 0, base::MbOk | base::MbIconError);
             QDialog::reject();
@@ -227,7 +218,7 @@ void CDlgRestore::ShowOutcome() const
         if (m_outcome.keptAside.empty())
             ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
         else
-            base::ShowMessage(WithText(kIdsRestoredOverDamaged, m_outcome.keptAside), res::LoadString(kIdsHint),
+            base::ShowMessage(res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside), res::LoadString(kIdsHint),
                               base::MbOk | base::MbIconInformation);
         return;
     case Result::RegisterDamaged:

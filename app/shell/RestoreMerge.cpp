@@ -421,7 +421,7 @@ private:
     int fd_;
 };
 
-// Copies the file at `from` into the open file `to`, and flushes it to the disk.
+// Copies the file at `from` into the open file `to`.
 bool CopyInto(const fs::path& from, int to)
 {
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
@@ -439,7 +439,7 @@ bool CopyInto(const fs::path& from, int to)
         if (!base::WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             return false;
     }
-    return ::fsync(to) == 0;
+    return true;
 }
 
 // "Data.dll.damaged-YYYYMMDD-HHMMSS", made as a second name of the damaged
@@ -465,7 +465,7 @@ std::string KeepAside()
                 continue;
             return {};
         }
-        if (CopyInto(kDatabaseFileName, copy.get()) && copy.Close())
+        if (CopyInto(kDatabaseFileName, copy.get()) && ::fsync(copy.get()) == 0 && copy.Close())
             return aside;
         ::unlink(aside.c_str());
         return {};
@@ -502,9 +502,14 @@ RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, b
         CAdoDatabase dest(true);
         if (!OpenBoth(source, tempFile, dest, fresh.pendingPath(), outcome.detail))
             return outcome;
-        // A file that is thrown away when anything fails needs no journal on
-        // disk, which a killed run would leave behind.
-        dest.m_pConnection->Execute("PRAGMA journal_mode=MEMORY");
+        try {
+            // A file that is thrown away when anything fails needs no journal
+            // on disk, which a killed run would leave behind.
+            dest.m_pConnection->Execute("PRAGMA journal_mode=MEMORY");
+        } catch (const db::Error& error) {
+            outcome.detail = error.Description();
+            return outcome;
+        }
         if (!MergeRegisters(*source.m_pConnection, *dest.m_pConnection, true, mergeSameName, &outcome.detail))
             return outcome;
         outcome.settingsFromBackup = !settings || !WriteSettings(*dest.m_pConnection, *settings);

@@ -29,10 +29,7 @@ bool OpenAddress(const QUrl& address)
 {
     const bool opened = Opener() ? Opener()(address) : QDesktopServices::openUrl(address);
     if (!opened) {
-        std::string text = res::LoadString(kIdsCannotOpen);
-        if (const auto at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, address.toString().toStdString());
-        base::ShowMessage(text);
+        base::ShowMessage(res::LoadString(kIdsCannotOpen, address.toString().toStdString()));
     }
     return opened;
 }
