@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -35,6 +36,10 @@ constexpr int kIdsRestoreFailed = 61292;
 constexpr int kIdsRestoredOverDamaged = 61300; // with where the damaged file was kept
 constexpr int kIdsMergeIntoDamaged = 61301;
 constexpr int kIdsTempUnwritable = 61303;      // with the temporary folder
+// After the sentence that the configured password does not open the register:
+constexpr int kIdsMergeRefused = 61322;
+constexpr int kIdsReplaceUnopenable = 61323; // a question, with where the register will be kept
+constexpr int kIdsRestoredOverUnopenable = 61324; // with where the register was kept
 constexpr int kExtractTickMs = 10;
 constexpr int kMergeTickMs = 50;
 constexpr int kExtractSteps = 6;
@@ -144,13 +149,14 @@ int CDlgRestore::RestoreUnzipThreadProc(CDlgRestore* dlg)
     bool unwritable = false;
     dlg->m_bExtracted = RestoreDatabaseZip(dlg->m_strZipPath, dlg->m_strTempFile, kMaxRestoreBytes, &unwritable);
     dlg->m_bTempUnwritable = unwritable;
+    dlg->m_bUnopenable = dlg->m_bExtracted && dlg->m_bOverwrite && RegisterUnopenable();
     dlg->m_nState = kExtracted;
     return 0;
 }
 
 int CDlgRestore::RestoreMergeThreadProc(CDlgRestore* dlg)
 {
-    dlg->m_outcome = RestoreMerge(dlg->m_strTempFile, dlg->m_bOverwrite != 0, dlg->m_bMergeSameName != 0);
+    dlg->m_outcome = RestoreMerge(dlg->m_strTempFile, dlg->m_bOverwrite != 0, dlg->m_bMergeSameName != 0, dlg->m_strKeepAs);
     dlg->m_nState = kMerged;
     return 0;
 }
@@ -178,7 +184,7 @@ void CDlgRestore::OnTimer()
             QDialog::reject();
             return;
         }
-        if (ui::MessageBoxById(kIdsReplaceQuestion, kIdsQuestion, base::MbYesNo | base::MbIconQuestion) != base::IdYes) {
+        if (!AskToReplace()) {
             RemoveTempFile();
             QDialog::reject();
             return;
@@ -207,6 +213,24 @@ void CDlgRestore::OnTimer()
     }
 }
 
+// Whether the operator wants the restore to go on. Over a register that the
+// configured password does not open, the question says so and names the
+// file the register will be kept as.
+bool CDlgRestore::AskToReplace()
+{
+    const unsigned flags = base::MbYesNo | base::MbIconQuestion;
+    if (!m_bUnopenable)
+        return ui::MessageBoxById(kIdsReplaceQuestion, kIdsQuestion, flags) == base::IdYes;
+    const std::string keepAs = UnopenableAsideName();
+    std::error_code ec;
+    const std::string shown = std::filesystem::absolute(keepAs, ec).string();
+    if (base::ShowMessage(UnopenableMessage(res::LoadString(kIdsReplaceUnopenable, shown)), res::LoadString(kIdsQuestion),
+                          flags) != base::IdYes)
+        return false;
+    m_strKeepAs = keepAs;
+    return true;
+}
+
 void CDlgRestore::ShowOutcome() const
 {
     using Result = RestoreOutcome::Result;
@@ -220,6 +244,14 @@ void CDlgRestore::ShowOutcome() const
         else
             base::ShowMessage(res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside), res::LoadString(kIdsHint),
                               base::MbOk | base::MbIconInformation);
+        return;
+    case Result::RestoredOverUnopenable:
+        base::ShowMessage(res::LoadString(kIdsRestoredOverUnopenable, m_outcome.keptAside), res::LoadString(kIdsHint),
+                          base::MbOk | base::MbIconInformation);
+        return;
+    case Result::RegisterUnopenable:
+        base::ShowMessage(UnopenableMessage(res::LoadString(m_bOverwrite ? kIdsRestoreFailed : kIdsMergeRefused)), {},
+                          base::MbOk | base::MbIconError);
         return;
     case Result::RegisterDamaged:
         ui::MessageBoxById(kIdsMergeIntoDamaged, 0, base::MbOk | base::MbIconError);

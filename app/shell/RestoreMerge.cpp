@@ -1,7 +1,9 @@
 #include "app/shell/RestoreMerge.h"
 
+#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/DatabaseBackup.h"
+#include "platform/base/FolderLock.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/ReplacingFile.h"
 #include "platform/db/Command.h"
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -302,6 +305,7 @@ namespace fs = std::filesystem;
 const char* const kSettingsTables[] = {"SetValue", "ReportList", "Product"};
 // The engine's journal of a database file, beside it.
 constexpr const char* kJournal = "-journal";
+constexpr int kIdsFolderInUse = 61325;
 
 // Opens the backup and the database the restore writes: false when either
 // fails, with the cause for the operator in detail when it was the database.
@@ -316,8 +320,16 @@ bool OpenBoth(CAdoDatabase& source, const std::string& backup, CAdoDatabase& des
     return false;
 }
 
+// Why a restore cannot hold the data folder, for the operator.
+std::string FolderNotHeld(const base::FolderLock& folder)
+{
+    if (folder.state() == base::FolderLock::State::HeldElsewhere)
+        return res::LoadString(kIdsFolderInUse);
+    return std::string(base::FolderLock::kFileName) + ": " + std::generic_category().message(folder.error());
+}
+
 // The register of the data folder, as a restore finds it.
-enum class Health { Sound, Damaged, Missing, Unusable };
+enum class Health { Sound, Damaged, Unopenable, Missing, Unusable };
 
 struct Checked {
     Health health;
@@ -334,6 +346,9 @@ Checked CheckRegister()
         const db::Error* error = live.LastError();
         if (error && error->kind() == db::Error::Kind::Damaged)
             return {Health::Damaged, {}};
+        // Perhaps a sound register with another password: never taken for a damaged one.
+        if (error && error->kind() == db::Error::Kind::Unopenable)
+            return {Health::Unopenable, {}};
         // Locked, unreadable or too long a path: not damaged, so never replaced.
         return {Health::Unusable, error ? error->Description() : std::string()};
     }
@@ -442,19 +457,32 @@ bool CopyInto(const fs::path& from, int to)
     return true;
 }
 
-// "Data.dll.damaged-YYYYMMDD-HHMMSS", made as a second name of the damaged
-// file (or, where the file system has no such names, a copy of it), with a
-// number after it when that name is taken. Empty when it cannot be made.
-std::string KeepAside()
+// "Data.dll.<what>-YYYYMMDD-HHMMSS", the name a register is kept aside under now.
+std::string AsideBase(const char* what)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = std::string(kDatabaseFileName) + ".damaged-" + stamp;
-    for (int n = 1; n < 100; ++n) {
-        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    return std::string(kDatabaseFileName) + "." + what + "-" + stamp;
+}
+
+// The n-th name tried for a register kept aside: base, then base-2, base-3, ...
+std::string AsideName(const std::string& base, int n)
+{
+    return n == 1 ? base : base + "-" + std::to_string(n);
+}
+
+constexpr int kAsideNames = 99;
+
+// `base`, made as a second name of the register file (or, where the file
+// system has no such names, a copy of it), with a number after it when that
+// name is taken. Empty when it cannot be made.
+std::string KeepAside(const std::string& base)
+{
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string aside = AsideName(base, n);
         if (::link(kDatabaseFileName, aside.c_str()) == 0)
             return aside;
         if (errno == EEXIST)
@@ -480,10 +508,11 @@ void SyncFolder()
         ::fsync(folder.get());
 }
 
-// Replaces a damaged or missing "Data.dll" by the backup's register, carried
-// as a replace-restore carries it. "Data.dll" is at every moment either the
-// old file or the whole new one.
-RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing)
+// Replaces a damaged, unopenable or missing "Data.dll" by the backup's
+// register, carried as a replace-restore carries it, and keeps the old file
+// under asideBase. "Data.dll" is at every moment either the old file or the
+// whole new one.
+RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing, const std::string& asideBase)
 {
     RestoreOutcome outcome;
     struct stat old {};
@@ -526,7 +555,7 @@ RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, b
     const std::string journal = std::string(kDatabaseFileName) + kJournal;
     bool journalMoved = false;
     if (hadFile) {
-        aside = KeepAside();
+        aside = KeepAside(asideBase);
         if (aside.empty())
             return outcome;
         // A journal the engine could not play into the damaged file must never be played into the new one.
@@ -563,10 +592,29 @@ RestoreOutcome RestoreInPlace(const std::string& tempFile, bool overwrite, bool 
 
 } // namespace
 
-RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName)
+bool RegisterUnopenable()
+{
+    return CheckRegister().health == Health::Unopenable;
+}
+
+std::string UnopenableAsideName()
+{
+    const std::string base = AsideBase("unopened");
+    std::error_code ec;
+    for (int n = 1; n < kAsideNames; ++n) {
+        if (fs::symlink_status(AsideName(base, n), ec).type() == fs::file_type::not_found)
+            return AsideName(base, n);
+    }
+    return AsideName(base, kAsideNames);
+}
+
+RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName,
+                            const std::string& keepUnopenableAs)
 {
     RestoreOutcome outcome;
-    const Checked live = CheckRegister();
+    // No other run of the program uses the register from its check to its last rename.
+    const base::FolderLock folder(".");
+    const Checked live = folder.held() ? CheckRegister() : Checked{Health::Unusable, FolderNotHeld(folder)};
     switch (live.health) {
     case Health::Sound:
         outcome = RestoreInPlace(tempFile, overwrite, mergeSameName);
@@ -577,9 +625,19 @@ RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool me
     case Health::Damaged:
     case Health::Missing:
         if (overwrite)
-            outcome = ReplaceDamaged(tempFile, mergeSameName, live.health == Health::Missing);
+            outcome = ReplaceDamaged(tempFile, mergeSameName, live.health == Health::Missing, AsideBase("damaged"));
         else
             outcome.result = RestoreOutcome::Result::RegisterDamaged;
+        break;
+    case Health::Unopenable:
+        // Only a replace the operator agreed to, knowing where the file goes.
+        if (overwrite && !keepUnopenableAs.empty()) {
+            outcome = ReplaceDamaged(tempFile, mergeSameName, false, keepUnopenableAs);
+            if (outcome)
+                outcome.result = RestoreOutcome::Result::RestoredOverUnopenable;
+        } else {
+            outcome.result = RestoreOutcome::Result::RegisterUnopenable;
+        }
         break;
     }
     // Every connection is closed before the file goes.

@@ -198,6 +198,48 @@ TEST_F(MessageHandler, ABoxIsKeptAboveTheDialogThatHoldsTheInput)
     EXPECT_EQ(base::ShowMessage("再試行しますか?", "", base::MbRetryCancel), base::IdCancel);
 }
 
+// A box that goes away without a button pressed never agrees: the
+// application told to quit with the box open ends every event loop, the box's
+// among them; an owner deleted takes its box along.
+TEST_F(MessageHandler, AQuestionThatGoesAwayUnansweredIsNeverAYes)
+{
+    const struct {
+        unsigned flags;
+        int answer;
+    } cases[] = {
+        {base::MbYesNo, base::IdNo},
+        {base::MbYesNoCancel, base::IdCancel},
+        {base::MbOkCancel, base::IdCancel},
+        {base::MbOk, base::IdOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        int answer = 0;
+        QTimer::singleShot(0, [&] { answer = base::ShowMessage("削除しますか?", "質問", c.flags | base::MbIconQuestion); });
+        QTimer quit;
+        QObject::connect(&quit, &QTimer::timeout, [] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QCoreApplication::exit(0);
+        });
+        quit.start(10);
+        QCoreApplication::exec();
+        EXPECT_EQ(answer, c.answer);
+    }
+
+    auto* owner = new QDialog;
+    owner->setModal(true);
+    owner->show();
+    QTimer::singleShot(50, owner, [owner] { delete owner; });
+    QTimer leftBehind; // a box that outlived its owner is answered, not waited for
+    leftBehind.setSingleShot(true);
+    QObject::connect(&leftBehind, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    leftBehind.start(2000);
+    EXPECT_EQ(base::ShowMessage("削除しますか?", "質問", base::MbYesNo | base::MbIconQuestion), base::IdNo);
+}
+
 TEST(LinedTree, LinesAndBoxesJoinTheItemsAndLongTextsScrollSideways)
 {
     TestApp();
