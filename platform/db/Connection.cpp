@@ -114,12 +114,14 @@ void Connection::Open(const std::string& path, const std::string& password)
     // The key is only tried on the first read: make it now, so that a wrong
     // password or a foreign file fails at open.
     if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string text = sqlite3_errmsg(db.get());
+        const int code = sqlite3_extended_errcode(db.get());
         // A first page that the key does not decrypt comes from a wrong
         // password as much as from damage: only a file shorter than a page
         // is surely damaged.
-        if ((sqlite3_extended_errcode(db.get()) & 0xFF) == SQLITE_NOTADB && !ShorterThanAPage(db.get()))
-            throw Error(sqlite3_errmsg(db.get()), Error::Kind::Unopenable);
-        ThrowLastError(db.get());
+        if ((code & 0xFF) == SQLITE_NOTADB && !ShorterThanAPage(db.get()))
+            throw Error(text, Error::Kind::Unopenable);
+        throw Error(text, code);
     }
     db_ = db.release();
     identity_ = 0;

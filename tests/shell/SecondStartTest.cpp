@@ -15,9 +15,9 @@
 
 namespace {
 
-class Run {
+class ProgramRun {
 public:
-    explicit Run(const DataFolder& folder)
+    explicit ProgramRun(const DataFolder& folder)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(INSTANCE_PROBE_LIBRARY));
@@ -25,15 +25,15 @@ public:
         process_.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
         process_.start(QStringLiteral(QUILLANE_BINARY), QStringList{});
     }
-    ~Run()
+    ~ProgramRun()
     {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished();
         }
     }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Waits until the program has said `line`; false after `seconds`.
     bool WaitFor(const QString& line, int seconds)
@@ -72,12 +72,12 @@ TEST(SecondStart, BringsTheFirstRunForwardAndEndsWithoutAWindowOrTheDatabase)
     if (!PrivateDesktop::HasWindowManager())
         GTEST_SKIP() << "openbox is not installed";
     DataFolder folder;
-    Run first(folder);
+    ProgramRun first(folder);
 
     // A start too many while the first one is still starting (its splash is up).
     ASSERT_TRUE(first.WaitFor(QStringLiteral("window: CSplashWnd"), 90)) << first.Output();
     {
-        Run second(folder);
+        ProgramRun second(folder);
         EXPECT_EQ(second.Finish(60), 0) << second.Output();
         EXPECT_EQ(second.Output(), "") << "the second start showed or opened something";
     }
@@ -86,7 +86,7 @@ TEST(SecondStart, BringsTheFirstRunForwardAndEndsWithoutAWindowOrTheDatabase)
     ASSERT_TRUE(first.WaitFor(QStringLiteral("frame: minimised"), 90)) << first.Output();
     EXPECT_TRUE(first.Said(QStringLiteral("database: opened"))) << first.Output();
     {
-        Run second(folder);
+        ProgramRun second(folder);
         EXPECT_EQ(second.Finish(60), 0) << second.Output();
         EXPECT_EQ(second.Output(), "") << "the second start showed or opened something";
     }
