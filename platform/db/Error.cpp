@@ -1,6 +1,6 @@
 #include "platform/db/Error.h"
 
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 
 #include <sqlcipher/sqlite3.h>
 
