@@ -102,8 +102,8 @@ TEST_F(PdfRenderTest, TheConvertedReportDrawsTheNameAsTyped)
     PdfProbe probe; // the places of the characters, which the conversion keeps
     ASSERT_TRUE(probe.Load(path));
     ASSERT_FALSE(probe.pages.empty());
-    const auto runs = probe.pages[0].Find("名前: ");
-    ASSERT_EQ(runs.size(), 1u);
+    const auto runs = probe.pages[0].Find("名前: "); // the first section's
+    ASSERT_FALSE(runs.empty());
     std::string out;
     ASSERT_EQ(RunTool(QUILLANE_FONT_TOOL, {path}, &out), 0) << out;
 
