@@ -767,8 +767,9 @@ TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
 // nothing is drawn outside the page.
 TEST_F(GenPdfTest, AnExamineeBlockAlmostAPageTallStaysOnThePage)
 {
-    // "名前: " and 38 full-width characters fill the name's first line, 41 each further line.
-    for (int nameLines = 40; nameLines <= 50; ++nameLines) {
+    // "名前: " and 38 full-width characters fill the name's first line, 41
+    // each further line; 47 and 48 lines make a block in that band.
+    for (int nameLines = 45; nameLines <= 50; ++nameLines) {
         DataFolder::Examinee examinee;
         examinee.name.clear();
         for (int i = 0; i < 38 + 41 * (nameLines - 1); ++i)
