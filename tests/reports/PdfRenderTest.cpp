@@ -125,7 +125,7 @@ TEST_F(PdfRenderTest, TheConvertedReportDrawsTheNameAsTyped)
     };
     EXPECT_EQ(cells[4].character, "\uFA10");
     EXPECT_EQ(cells[6].character, "塚");
-    EXPECT_NE(glyph(cells[4]), glyph(cells[6]));
+    EXPECT_TRUE(glyph(cells[4]) != glyph(cells[6])) << "both forms of 塚 are drawn alike";
 #endif
 }
 
