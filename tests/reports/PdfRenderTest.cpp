@@ -117,7 +117,7 @@ TEST_F(PdfRenderTest, TheConvertedReportDrawsTheNameAsTyped)
     const QImage image(QString::fromStdString(png + ".png"));
     ASSERT_FALSE(image.isNull());
     const std::vector<Cell> cells = Cells(runs[0]);
-    ASSERT_GE(cells.size(), 6u);
+    ASSERT_GE(cells.size(), 7u);
     auto glyph = [&](const Cell& cell) {
         const int top = static_cast<int>(2 * (842 - runs[0].y - 0.859 * runs[0].size));
         return image.copy(static_cast<int>(2 * cell.left), top, static_cast<int>(2 * cell.width),
