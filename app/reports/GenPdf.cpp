@@ -2,10 +2,10 @@
 
 #include "app/catalogue/Vocabulary.h"
 #include "app/reports/BodyComposition.h"
-#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Variant.h"

@@ -1,10 +1,10 @@
 #include "app/shell/CDlgBackup.h"
 
-#include "app/res/StringTable.h"
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
 #include "platform/base/Messages.h"
 #include "platform/base/SaveGuard.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"

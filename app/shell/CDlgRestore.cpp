@@ -1,10 +1,10 @@
 #include "app/shell/CDlgRestore.h"
 
-#include "app/res/StringTable.h"
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
 #include "app/shell/RestoreMerge.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"

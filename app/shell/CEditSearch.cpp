@@ -1,10 +1,10 @@
 #include "app/shell/CEditSearch.h"
 
-#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/ExamineeRules.h"
 #include "platform/base/Messages.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Resources.h"

@@ -1,7 +1,7 @@
 #include "app/shell/GuardedApplication.h"
 
-#include "app/res/StringTable.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 
 #include <exception>

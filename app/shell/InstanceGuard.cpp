@@ -1,8 +1,8 @@
 #include "app/shell/InstanceGuard.h"
 
-#include "app/res/StringTable.h"
 #include "platform/base/FolderLock.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 
 #include <QByteArray>
 #include <QDir>

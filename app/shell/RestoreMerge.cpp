@@ -1,11 +1,11 @@
 #include "app/shell/RestoreMerge.h"
 
-#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/DatabaseBackup.h"
 #include "platform/base/FolderLock.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/ReplacingFile.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"

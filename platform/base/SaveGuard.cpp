@@ -1,8 +1,8 @@
 #include "platform/base/SaveGuard.h"
 
-#include "app/res/StringTable.h"
 #include "platform/base/Messages.h"
 #include "platform/base/ReplacingFile.h"
+#include "platform/base/StringTable.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "platform/db/Error.h"
 
-#include "app/res/StringTable.h"
 #include "platform/base/Settings.h"
+#include "platform/base/StringTable.h"
 
 #include <sqlcipher/sqlite3.h>
 

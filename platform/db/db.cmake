@@ -13,4 +13,4 @@ quillane_engine_part(engine_db
     ${CMAKE_CURRENT_LIST_DIR}/Recordset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Statement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Variant.cpp
-  LIBS engine_base engine_res PkgConfig::SQLCIPHER PkgConfig::LIBCRYPTO)
+  LIBS engine_base PkgConfig::SQLCIPHER PkgConfig::LIBCRYPTO)

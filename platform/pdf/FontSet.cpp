@@ -2,9 +2,13 @@
 
 #include "platform/base/Utf.h"
 
+#include <QChar>
 #include <QString>
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace pdf {
 namespace {
@@ -25,6 +29,60 @@ void AppendHex8(std::string& out, unsigned value)
 
 bool IsVariationSelector(char32_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
 
+bool IsCompatibilityIdeograph(char32_t c) { return (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F); }
+
+// The CJK compatibility ideograph that `base` followed by the standardized
+// variation selector `selector` stands for, or 0. Every compatibility
+// ideograph has such a sequence: its unified form (its canonical
+// decomposition) with FE00, FE01 or FE02, given in code point order to the
+// ideographs of one unified form.
+char32_t CompatibilityVariant(char32_t base, char32_t selector)
+{
+    static const std::unordered_map<std::uint64_t, char32_t> variants = [] {
+        std::unordered_map<std::uint64_t, char32_t> map;
+        std::unordered_map<char32_t, char32_t> nextSelector;
+        for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0xF900, 0xFAFF}, {0x2F800, 0x2FA1F}}) {
+            for (char32_t c = first; c <= last; ++c) {
+                if (QChar::decompositionTag(c) != QChar::Canonical)
+                    continue;
+                const std::u32string unified = QChar::decomposition(c).toStdU32String();
+                if (unified.size() != 1)
+                    continue;
+                char32_t& next = nextSelector.try_emplace(unified[0], 0xFE00).first->second;
+                map.emplace(std::uint64_t{unified[0]} << 32 | next++, c);
+            }
+        }
+        return map;
+    }();
+    const auto found = variants.find(std::uint64_t{base} << 32 | selector);
+    return found != variants.end() ? found->second : 0;
+}
+
+// A compatibility ideograph the font draws prints as typed: composing would
+// replace it by its unified form, and names are registered in these forms.
+bool KeptAsTyped(char32_t c) { return IsCompatibilityIdeograph(c) && FontMetrics::Shows(c); }
+
+// NFC, leaving the ideographs kept as typed in place. They compose with
+// nothing, so the text between them is composed on its own.
+std::u32string Composed(const std::u32string& text)
+{
+    auto compose = [](std::u32string_view part) {
+        return QString::fromUcs4(part.data(), static_cast<qsizetype>(part.size()))
+            .normalized(QString::NormalizationForm_C)
+            .toStdU32String();
+    };
+    std::u32string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (KeptAsTyped(text[i])) {
+            out += compose(std::u32string_view(text).substr(start, i - start));
+            out += text[i];
+            start = i + 1;
+        }
+    }
+    return out + compose(std::u32string_view(text).substr(start));
+}
+
 } // namespace
 
 std::u32string PrintableText(std::string_view utf8, bool lineBreaks)
@@ -32,8 +90,16 @@ std::u32string PrintableText(std::string_view utf8, bool lineBreaks)
     std::u32string text;
     bool plain = true; // printable ASCII and line breaks only: nothing to compose or replace
     for (char32_t c : DecodeUtf8(utf8)) {
-        if (IsVariationSelector(c))
+        if (IsVariationSelector(c)) {
+            // A standardized variant of a compatibility ideograph prints as
+            // that ideograph where the font draws it; other selectors go.
+            if (!text.empty()) {
+                const char32_t ideograph = CompatibilityVariant(text.back(), c);
+                if (ideograph != 0 && FontMetrics::Shows(ideograph))
+                    text.back() = ideograph;
+            }
             continue;
+        }
         if (c == U'\t')
             c = U' ';
         plain = plain && ((c >= 0x20 && c < 0x7F) || c == U'\n' || c == U'\r');
@@ -41,9 +107,7 @@ std::u32string PrintableText(std::string_view utf8, bool lineBreaks)
     }
     if (!plain) {
         // Composed first, so that a base and its combining mark print as one character.
-        text = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()))
-                   .normalized(QString::NormalizationForm_C)
-                   .toStdU32String();
+        text = Composed(text);
         for (char32_t& c : text) {
             if (c != U'\n' && c != U'\r' && !FontMetrics::Shows(c))
                 c = kUnprintable;

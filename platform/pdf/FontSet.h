@@ -45,20 +45,25 @@ struct FontMetrics {
         return 1000;
     }
 
-    // Whether the converted font can show `c`: its CMap maps it to a glyph.
-    // A viewer reading a code the CMap lacks may lose its place in the rest
-    // of the string. The table is FontCoverage.cpp, which
-    // tools/cid_coverage.py makes from the CMap.
+    // Whether a converted report draws `c` here: its CMap maps it to a CID
+    // that the Japanese font of the fontconfig alias has a glyph for. A
+    // viewer reading a code the CMap lacks may lose its place in the rest of
+    // the string; a CID without a glyph prints as an empty box. The table is
+    // FontCoverage.cpp, which tools/cid_coverage.py makes by drawing the
+    // CMap's codes with poppler.
     static bool Shows(char32_t c);
 };
 
 // The mark printed in place of a character the converted font cannot show.
 inline constexpr char32_t kUnprintable = U'\u3013';
 
-// Typed text as the report prints it, UTF-8 in: composed (NFC), variation
-// selectors dropped (the base character prints), a tab made a blank, and
-// every other character the converted font cannot show made kUnprintable,
-// so that what is measured is what is drawn before and after conversion.
+// Typed text as the report prints it, UTF-8 in: composed (NFC) except for
+// the CJK compatibility ideographs the font draws, which print as typed; a
+// standardized variation sequence of such an ideograph printed as the
+// ideograph, other variation selectors dropped (the base character prints);
+// a tab made a blank, and every other character the converted font cannot
+// show made kUnprintable, so that what is measured is what is drawn before
+// and after conversion.
 // Line breaks (CR, LF) stay; with `lineBreaks` false each becomes a blank.
 std::u32string PrintableText(std::string_view utf8, bool lineBreaks = true);
 

@@ -320,11 +320,8 @@ struct PdfWriter::Impl {
         const auto& items = flow.Items();
         const auto& styles = flow.Styles();
         for (const Textflow::Line& line : lines) {
-            std::size_t end = line.end;
-            while (end > line.begin && items[end - 1].c == U' ')
-                --end;
             std::vector<Span> spans;
-            for (std::size_t k = line.begin; k < end; ++k) {
+            for (std::size_t k = line.begin; k < line.end; ++k) {
                 const TextStyle& style = styles[items[k].style];
                 if (spans.empty() || spans.back().font != style.font || spans.back().size != style.fontsize ||
                     spans.back().fakebold != style.fakebold || spans.back().fill != style.fill)

@@ -77,28 +77,29 @@ Textflow::Line Textflow::NextLine(std::size_t from, double width) const
         x += w;
         ++i;
     }
+    std::size_t end = i;
     if (wrapped) {
-        line.end = lastBreak != std::string::npos ? lastBreak : i;
-        line.next = line.end;
+        end = lastBreak != std::string::npos ? lastBreak : i;
+        line.next = end;
         while (line.next < items_.size() && items_[line.next].c == U' ')
             ++line.next;
     } else {
-        line.end = i;
         line.next = i < items_.size() ? i + 1 : i;
     }
-
-    // Metrics: the largest size and leading on the line; an empty line takes
-    // the style of its line break.
-    std::size_t trimmed = line.end;
-    while (trimmed > line.begin && items_[trimmed - 1].c == U' ')
-        --trimmed;
-    for (std::size_t k = line.begin; k < trimmed; ++k)
+    // Blanks hang at the end of the line: they take no room and are not drawn.
+    line.end = end;
+    while (line.end > line.begin && items_[line.end - 1].c == U' ')
+        --line.end;
+    for (std::size_t k = line.begin; k < line.end; ++k)
         line.width += ItemWidth(items_[k], styles_[items_[k].style]);
-    const TextStyle& first = styles_[items_[line.begin].style]; // an empty line: its line break
+
+    // Metrics: the largest size and leading on the line, its blanks
+    // included; an empty line takes the style of its line break.
+    const TextStyle& first = styles_[items_[line.begin].style];
     line.alignment = first.alignment;
     line.fontsize = first.fontsize;
     line.leading = first.LeadingPoints();
-    for (std::size_t k = line.begin; k < line.end; ++k) {
+    for (std::size_t k = line.begin; k < end; ++k) {
         const TextStyle& style = styles_[items_[k].style];
         line.fontsize = std::max(line.fontsize, style.fontsize);
         line.leading = std::max(line.leading, style.LeadingPoints());

@@ -17,8 +17,9 @@ public:
         std::uint16_t style;
     };
 
-    // One line: items [begin, end) without the line break; `width` leaves
-    // out trailing blanks; the next line begins at `next`.
+    // One line: items [begin, end) are what it draws, without its line
+    // break and the blanks that hang at its end; `width` is theirs; the next
+    // line begins at `next`.
     struct Line {
         std::size_t begin = 0;
         std::size_t end = 0;

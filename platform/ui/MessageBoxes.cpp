@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBoxes.h"
 
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/CaptionWidth.h"
 #include "platform/ui/Resources.h"
 

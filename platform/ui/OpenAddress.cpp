@@ -1,7 +1,7 @@
 #include "platform/ui/OpenAddress.h"
 
-#include "app/res/StringTable.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 
 #include <QDesktopServices>
 

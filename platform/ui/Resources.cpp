@@ -1,6 +1,6 @@
 #include "platform/ui/Resources.h"
 
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 
 #include <QFile>
 #include <QPixmapCache>

@@ -1,10 +1,10 @@
 #include "platform/web/Browser.h"
 
-#include "app/res/StringTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messages.h"
 #include "platform/base/ReplacingFile.h"
 #include "platform/base/SaveGuard.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/web/KeptPaper.h"
 #include "platform/web/PageOverlay.h"

@@ -8,7 +8,7 @@ if(QUILLANE_GUI)
   quillane_widget_part(widgets_web
     SOURCES Browser.cpp KeptPaper.cpp PageBands.cpp PageCodes.cpp PageOverlay.cpp PagePrinter.cpp PageSetup.cpp PrintJob.cpp ViewWindow.cpp
     LIBS widgets_ui Qt6::WebEngineWidgets Qt6::OpenGLWidgets Qt6::PrintSupport Qt6::Pdf Qt6::Widgets Cups::Cups PkgConfig::QPDF
-         engine_base engine_res)
+         engine_base)
   # The PDF library's smart pointers are the standard ones.
   target_compile_definitions(widgets_web PRIVATE POINTERHOLDER_TRANSITION=4)
 endif()

@@ -1,5 +1,5 @@
-#include "app/res/StringTable.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 
 #include <gtest/gtest.h>
 

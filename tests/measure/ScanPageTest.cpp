@@ -3,17 +3,17 @@
 #include "app/measure/CHorLight.h"
 #include "app/measure/CTestTip.h"
 #include "app/measure/TickSound.h"
-#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/CBtnIcon.h"
 #include "app/shell/CMainFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Lcg.h"
+#include "platform/base/StringTable.h"
 #include "platform/hid/simulated/SimulatedDetector.h"
 #include "platform/ui/Controls.h"
+#include "tests/platform/WebTestSupport.h"
 #include "tests/shell/DataFolder.h"
 #include "tests/shell/ModalDriver.h"
-#include "tests/platform/WebTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -419,7 +419,12 @@ TEST_F(PdfWriterTest, TypedTextPrintsWhatTheConvertedFontShows)
         {"control code", "a\x07" "b", "a〓b"},
         {"tab", "a\tb", "a b"},
         {"line breaks on one line", "山田\r\n太郎\n!", "山田 太郎 !"},
-        {"kanji beyond the basic plane", "𠮷野家", "𠮷野家"},
+        {"kanji beyond the basic plane", "𩸽と鮭", "𩸽と鮭"},
+        {"characters the converted report cannot draw", "令和は㋿⚽", "令和は〓〓"},
+        {"compatibility ideographs as typed", "\uFA10本 \uFA19田", "\uFA10本 \uFA19田"},
+        {"a compatibility ideograph the font lacks in its unified form", "\uF900", "\u8C48"},
+        {"standardized variants of compatibility ideographs", "塚\uFE00 逸\uFE01 漢\uFE01 \uFA10\uFE00",
+         "\uFA10 \uFA67 漢 \uFA10"},
     };
     Open();
     double y = 800;
@@ -494,18 +499,18 @@ TEST_F(PdfWriterTest, MoreThan256CharactersSpreadOverFontObjects)
 TEST_F(PdfWriterTest, ToUnicodeMapAndWidthsFollowTheCodes)
 {
     Open();
-    writer_.FitTextLine("Aあ𠮷ｱ", 50, 700, "");
+    writer_.FitTextLine("Aあ𩸽ｱ", 50, 700, "");
     const PdfProbe& probe = Close();
     const int font = probe.pages[0].fonts.begin()->second;
     const std::string dictionary = probe.Dictionary(font);
     const std::string cmap = probe.Stream(PdfProbe::Reference(dictionary, "ToUnicode"));
     EXPECT_NE(cmap.find("1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
-                        "1 beginbfrange\n<00> <03> [\n<0041> <3042> <D842DFB7> <FF71>]\nendbfrange\n"),
+                        "1 beginbfrange\n<00> <03> [\n<0041> <3042> <D867DE3D> <FF71>]\nendbfrange\n"),
               std::string::npos)
         << cmap;
     EXPECT_NE(dictionary.find("/FirstChar 0 /LastChar 3 /Widths [\n500 1000 1000 500]"), std::string::npos)
         << dictionary;
-    EXPECT_NE(dictionary.find("/Differences [0\n/uni0041 /uni3042 /u020BB7 /uniFF71]"), std::string::npos);
+    EXPECT_NE(dictionary.find("/Differences [0\n/uni0041 /uni3042 /u029E3D /uniFF71]"), std::string::npos);
     EXPECT_NE(probe.Dictionary(PdfProbe::Reference(dictionary, "ToUnicode")).find("/FlateDecode"), std::string::npos);
     EXPECT_EQ(probe.pages[0].runs[0].width, 36); // 6 + 12 + 12 + 6 at 12 points
 }
@@ -601,13 +606,16 @@ TEST(PdfFontMetricsTest, EveryCodeIsMeasuredAsTheConvertedFontDrawsIt)
 }
 
 // What the writer prints as it stands is what the converted font's CMap maps
-// to a glyph; the control codes (its not-defined range) are not.
-TEST(PdfFontMetricsTest, TheFontShowsExactlyWhatItsCMapMaps)
+// to a glyph; the control codes (its not-defined range) are not, nor the codes
+// whose CID the Japanese font here cannot draw. That the table is exactly
+// what a converted report draws on this system, font included, is held by
+// the test pdf_font_coverage_current (tools/cid_coverage.py --check).
+TEST(PdfFontMetricsTest, TheFontShowsOnlyWhatItsCMapMaps)
 {
     for (char32_t c : {char32_t{0x09}, char32_t{0x0A}, char32_t{0x1F}, char32_t{0xFFFD}, char32_t{0x1F600},
-                       char32_t{0xD55C}, char32_t{0xE0100}})
+                       char32_t{0xD55C}, char32_t{0xE0100}, char32_t{0x32FF}})
         EXPECT_FALSE(pdf::FontMetrics::Shows(c)) << std::hex << static_cast<unsigned>(c);
-    for (char32_t c : {U' ', U'~', char32_t{0xA0}, U'あ', U'〓', char32_t{0x20BB7}})
+    for (char32_t c : {U' ', U'~', char32_t{0xA0}, U'あ', U'〓', char32_t{0x29E3D}, char32_t{0xFA10}})
         EXPECT_TRUE(pdf::FontMetrics::Shows(c)) << std::hex << static_cast<unsigned>(c);
 
     const std::string cmap = "/usr/share/poppler/cMap/Adobe-Japan1/UniJIS-UTF16-H";
@@ -618,9 +626,8 @@ TEST(PdfFontMetricsTest, TheFontShowsExactlyWhatItsCMapMaps)
         cids.erase(c); // the not-defined range
     int wrong = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        const bool mapped = cids.count(c) != 0;
-        if (pdf::FontMetrics::Shows(c) != mapped && ++wrong <= 10)
-            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << (mapped ? " is" : " is not") << " mapped";
+        if (pdf::FontMetrics::Shows(c) && cids.count(c) == 0 && ++wrong <= 10)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " is not mapped";
     }
     EXPECT_EQ(wrong, 0);
 }

@@ -1,6 +1,6 @@
-#include "app/res/StringTable.h"
 #include "app/shell/DatabaseBackup.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 #include "tests/platform/WebTestSupport.h"
 #include "tests/shell/ModalDriver.h"
 

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 
 #include <functional>
+#include <vector>
 
 // Printing through a print server of the test's own with a PDF printer's queue.
 
@@ -48,6 +53,152 @@ QPageSize PaperShown(const QWidget* dialog)
 {
     const auto* list = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
     return list ? qvariant_cast<QPageSize>(list->currentData()) : QPageSize();
+}
+
+// Acts on the modal dialogs that open from now on, in order: each step looks
+// at a dialog other than the one the step before acted on, and returns
+// whether it was its dialog. A step that opens a dialog of its own does so
+// after it has returned. A dialog still open after a minute is closed, and
+// the script counts as not run through.
+class DialogScript {
+public:
+    using Step = std::function<bool(QWidget*)>;
+
+    explicit DialogScript(std::vector<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_clock.start();
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (m_clock.elapsed() > 60000) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                return;
+            }
+            if (modal != m_last && m_next < m_steps.size() && m_steps[m_next](modal)) {
+                m_last = modal;
+                ++m_next;
+            }
+        });
+        m_poll.start(20);
+    }
+
+    bool ranThrough() const { return m_next == m_steps.size(); }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QPointer<QWidget> m_last;
+    QElapsedTimer m_clock;
+    QTimer m_poll;
+};
+
+// The paper list of a page-setup or printer-properties dialog itself.
+QComboBox* PaperList(QWidget* dialog)
+{
+    for (QComboBox* list : dialog->findChildren<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+        if (list->window() == dialog)
+            return list;
+    }
+    return nullptr;
+}
+
+// Where `list` holds a paper equivalent to `paper`, from `from` on; -1 where it does not.
+int IndexOf(const QComboBox* list, const QPageSize& paper, int from = 0)
+{
+    for (int i = from; i < list->count(); ++i) {
+        if (qvariant_cast<QPageSize>(list->itemData(i)).isEquivalentTo(paper))
+            return i;
+    }
+    return -1;
+}
+
+// A step on the page-setup or printer-properties dialog.
+DialogScript::Step OnPaperDialog(std::function<void(QDialog*, QComboBox*)> act)
+{
+    return [act = std::move(act)](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        QComboBox* list = dialog ? PaperList(dialog) : nullptr;
+        if (!list)
+            return false;
+        act(dialog, list);
+        return true;
+    };
+}
+
+// A step on a dialog of type T.
+template <typename T>
+DialogScript::Step On(std::function<void(T*)> act)
+{
+    return [act = std::move(act)](QWidget* modal) {
+        auto* dialog = qobject_cast<T*>(modal);
+        if (dialog)
+            act(dialog);
+        return dialog != nullptr;
+    };
+}
+
+// A road from a browser's command to the dialog where the paper is chosen:
+// printer properties from the print dialog, page setup from the preview.
+// Each ends in a job.
+struct PaperRoad {
+    const char* name;
+    std::function<void(web::Browser&)> start;
+    DialogScript::Step openPaperDialog; // on the dialog the command opened
+    std::vector<DialogScript::Step> print; // from that dialog to the job
+};
+
+// A step on the preview that triggers its action `text`, once the preview
+// has been painted: Qt's print support recurses without end when the
+// preview's printer is asked for its layout while the preview paints on it.
+DialogScript::Step OnPaintedPreview(const QString& text)
+{
+    return [text](QWidget* modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        const QPaintEngine* engine = preview ? preview->printer()->paintEngine() : nullptr;
+        if (!preview || (engine && engine->type() == QPaintEngine::Picture))
+            return false;
+        for (QAction* action : preview->findChildren<QAction*>()) {
+            if (action->text() == text)
+                QTimer::singleShot(0, action, &QAction::trigger);
+        }
+        return true;
+    };
+}
+
+std::vector<PaperRoad> PaperRoads()
+{
+    return {
+        {"printer properties",
+         [](web::Browser& browser) { browser.print(nullptr); },
+         On<QPrintDialog>([](QPrintDialog* dialog) {
+             if (auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties")))
+                 QTimer::singleShot(0, properties, &QPushButton::click);
+         }),
+         {On<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); })}},
+        {"page setup of the preview",
+         [](web::Browser& browser) { browser.printPreview(nullptr); },
+         OnPaintedPreview(QStringLiteral("ページ設定")),
+         {OnPaintedPreview(QStringLiteral("印刷")), On<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); })}},
+    };
+}
+
+// Runs `steps` on the dialogs of `road`: its command, the paper dialog
+// opened twice with `first` and `second` acting on it, then the job.
+bool RunRoad(const PaperRoad& road, const QString& file, const DialogScript::Step& first,
+             const DialogScript::Step& second)
+{
+    web::Browser browser;
+    browser.navigateFile(file);
+    if (!browser.waitForLoad())
+        return false;
+    std::vector<DialogScript::Step> steps = {road.openPaperDialog, first, road.openPaperDialog, second};
+    steps.insert(steps.end(), road.print.begin(), road.print.end());
+    DialogScript script(std::move(steps));
+    road.start(browser);
+    return script.ranThrough();
 }
 
 TEST(WebPrintServer, ThePaperChosenIsShownAgainPrintedOnAndKept)
@@ -165,6 +316,72 @@ TEST(WebPrintServer, APrinterInstanceReachesTheServerAsItsPrinter)
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs.front().printer, QString::fromLatin1(PrintServer::kQueue));
     EXPECT_EQ(jobs.front().title, QStringLiteral("健康レポート"));
+}
+
+TEST(WebPrintServer, APaperChosenAndCancelledIsNeitherShownNorPrintedNorKept)
+{
+    WebApp();
+    START_PRINT_SERVER(server);
+    for (const PaperRoad& road : PaperRoads()) {
+        WebFolder folder;
+        const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
+        ASSERT_TRUE(web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
+                                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+        bool choseA5 = false;
+        QPageSize shown;
+        const bool ran = RunRoad(
+            road, file, OnPaperDialog([&](QDialog* dialog, QComboBox* list) {
+                list->setCurrentIndex(IndexOf(list, QPageSize(QPageSize::A5)));
+                choseA5 = list->currentIndex() >= 0;
+                dialog->reject();
+            }),
+            OnPaperDialog([&](QDialog* dialog, QComboBox*) {
+                shown = PaperShown(dialog);
+                dialog->reject();
+            }));
+        ASSERT_TRUE(ran) << road.name;
+        ASSERT_TRUE(choseA5) << road.name << ": the printer has no A5";
+        EXPECT_EQ(shown.id(), QPageSize::JisB5) << road.name << ": shown " << qPrintable(shown.name());
+        const std::vector<PrintServer::Job> jobs = server.Jobs();
+        ASSERT_FALSE(jobs.empty()) << road.name;
+        EXPECT_EQ(jobs.back().media.toStdString(), "JISB5") << road.name;
+        EXPECT_EQ(web::CurrentPageLayout().pageSize().id(), QPageSize::JisB5) << road.name;
+    }
+}
+
+TEST(WebPrintServer, TheSecondOfAPrintersNamesForAPaperIsShownAgainAndPrintedOn)
+{
+    WebApp();
+    START_PRINT_SERVER(server);
+    for (const PaperRoad& road : PaperRoads()) {
+        WebFolder folder;
+        const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
+        // The printer lists Letter under two names ("AnsiA", "Letter"); the
+        // second is chosen, which a search by the standard paper passes over.
+        QString chosen;
+        QString shown;
+        const bool ran = RunRoad(
+            road, file, OnPaperDialog([&](QDialog* dialog, QComboBox* list) {
+                const int first = IndexOf(list, QPageSize(QPageSize::Letter));
+                if (const int second = first < 0 ? -1 : IndexOf(list, QPageSize(QPageSize::Letter), first + 1);
+                    second >= 0) {
+                    list->setCurrentIndex(second);
+                    chosen = qvariant_cast<QPageSize>(list->currentData()).key();
+                }
+                dialog->accept();
+            }),
+            OnPaperDialog([&](QDialog* dialog, QComboBox*) {
+                shown = PaperShown(dialog).key();
+                dialog->accept();
+            }));
+        ASSERT_TRUE(ran) << road.name;
+        ASSERT_FALSE(chosen.isEmpty()) << road.name << ": the printer lists Letter under one name only";
+        EXPECT_EQ(shown.toStdString(), chosen.toStdString()) << road.name;
+        const std::vector<PrintServer::Job> jobs = server.Jobs();
+        ASSERT_FALSE(jobs.empty()) << road.name;
+        EXPECT_EQ(jobs.back().media.toStdString(), chosen.toStdString()) << road.name;
+        EXPECT_EQ(web::CurrentPageLayout().pageSize().id(), QPageSize::Letter) << road.name;
+    }
 }
 
 } // namespace

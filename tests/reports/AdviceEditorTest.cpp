@@ -1,5 +1,5 @@
 #include "app/reports/CDlgSuggest.h"
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/Controls.h"
 #include "tests/reports/SettingsTestSupport.h"
 #include "tests/shell/DataFolder.h"

@@ -73,6 +73,37 @@ std::vector<std::string> HeadTexts()
     return heads;
 }
 
+// Counts the text runs outside the page's content column (x 50 to 545, y 20
+// to 822; descenders may reach below, as the footer's do when it closes a
+// page), and fails on the first.
+int RunsOutsideThePage(const PdfProbe& probe)
+{
+    int outside = 0;
+    for (std::size_t p = 0; p < probe.pages.size(); ++p) {
+        for (const auto& run : probe.pages[p].runs) {
+            const bool inside = run.x >= 50 - 0.01 && run.x + run.width <= 545 + 0.01 && run.y >= 20 - 0.01 &&
+                                run.y + 0.859 * run.size <= 822 + 0.01;
+            if (!inside && ++outside == 1)
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << run.text.substr(0, 60) << "\" at " << run.x << ", "
+                              << run.y << ", " << run.width << " wide";
+        }
+    }
+    return outside;
+}
+
+void ExpectNoPageEndsWithAHead(const PdfProbe& probe)
+{
+    static const std::vector<std::string> heads = HeadTexts();
+    for (std::size_t p = 0; p + 1 < probe.pages.size(); ++p) {
+        const auto& runs = probe.pages[p].runs;
+        if (runs.empty())
+            continue;
+        const auto last = std::min_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+        for (const std::string& head : heads)
+            EXPECT_EQ(last->text.find(head), std::string::npos) << "page " << p + 1 << " ends with " << last->text;
+    }
+}
+
 class GenPdfTest : public DataFolderTest {
 protected:
     int Measurement(const DataFolder::Examinee& examinee = {})
@@ -533,7 +564,6 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
 {
     const int measId = Measurement();
     Generate(measId);
-    const std::vector<std::string> heads = HeadTexts();
 
     enum Section { System0, System3, Overall, Body };
     for (Section section : {System0, System3, Overall, Body}) {
@@ -552,15 +582,7 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
                 gen.DrawBodyComposition(writer);
             gen.DrawReportFooter(writer);
             const PdfProbe probe = CloseDrawing(gen, writer);
-            for (std::size_t p = 0; p + 1 < probe.pages.size(); ++p) {
-                const auto& runs = probe.pages[p].runs;
-                if (runs.empty())
-                    continue;
-                const auto last =
-                    std::min_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
-                for (const std::string& head : heads)
-                    EXPECT_EQ(last->text.find(head), std::string::npos) << "page " << p + 1 << " ends with " << last->text;
-            }
+            ExpectNoPageEndsWithAHead(probe);
             // The legend of the marks (its title centred beside two rows) stays with the first band below it.
             for (std::size_t p = 0; p < probe.pages.size(); ++p) {
                 for (const auto& legend : probe.pages[p].Find(std::string(SectionHeaders[1]) + ":")) {
@@ -570,6 +592,33 @@ TEST_F(GenPdfTest, NoPageEndsWithAHead)
                 }
             }
         }
+    }
+}
+
+// Heads carried to a new page stay there with the start of what follows
+// them, also when that would fit a fresh page but not below them: here the
+// overall summary's first row group, joined by an advice a little shorter
+// than a page, is split below its heads wherever the section starts.
+TEST_F(GenPdfTest, HeadsCarriedToANewPageAreNeverLeftAlone)
+{
+    const int measId = Measurement();
+    data.Execute("insert into ReportValueAll (MeasID, ReportNo, System, Item, ValueRange, Value, ValueResult, Type) "
+                 "values (?, 'R01', '心臓・脳血管', '血液粘度', '60.5 - 70.2', 75.25, '少し注意', 'B')",
+                 {db::Variant::Integer(measId)});
+    // 44 lines of 13 characters: 744 points of the 802 a page holds, more than is left below the heads.
+    const std::string advice = NumberedAdvice(560);
+    data.Execute("update Product set Suggest=? where ReportNo='R01' and Type='B'", {db::Variant::Text(advice)});
+    for (int start = 20; start < 822; start += 40) {
+        SCOPED_TRACE("from " + std::to_string(start));
+        GenPdf gen;
+        pdf::PdfWriter writer;
+        OpenDrawing(gen, writer, measId);
+        gen.EnsureSpace(writer, 0, start - 20); // what came before
+        gen.DrawReportHeader(writer, ReportTitles[2], 20, true);
+        gen.DrawSummary(writer, 0);
+        gen.DrawReportFooter(writer);
+        const PdfProbe probe = CloseDrawing(gen, writer);
+        ExpectNoPageEndsWithAHead(probe);
     }
 }
 
@@ -657,8 +706,8 @@ TEST_F(GenPdfTest, TypedTextReadsTheSameBeforeAndAfterConversion)
 }
 
 // Nothing typed runs off the page: a value too wide for the room beside its
-// bar is set smaller or wrapped below it, and an examinee block taller than
-// a page goes on over the next pages.
+// bar is set smaller or wrapped below it, an examinee block taller than a
+// page goes on over the next pages, and blanks hang at the end of a line.
 TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
 {
     const std::string digits = [] {
@@ -674,6 +723,7 @@ TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
     std::string wide;
     for (int i = 0; i < 2000; ++i)
         wide += i % 2 == 0 ? "寿" : "限";
+    const std::string tabs = "山田" + std::string(2000, '\t') + "太郎";
     struct Case {
         const char* name;
         std::string typedName;
@@ -689,6 +739,7 @@ TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
         {"a height of 10,000 digits in the block", "山田 太郎", digits, "65.5", digits + "cm"},
         {"a name of 2,000 full-width characters", wide, "170", "65.5", wide},
         {"1,000 line breaks in a name", breaks, "170", "65.5", "山田太郎"},
+        {"2,000 tabs in a name", tabs, "170", "65.5", "山田太郎"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -705,20 +756,38 @@ TEST_F(GenPdfTest, TypedTextOfAnyLengthStaysOnThePage)
         gen.DrawBodyComposition(writer);
         gen.DrawReportFooter(writer);
         const PdfProbe probe = CloseDrawing(gen, writer);
-        std::string text;
-        int outside = 0;
-        for (std::size_t p = 0; p < probe.pages.size(); ++p) {
-            for (const auto& run : probe.pages[p].runs) {
-                const bool inside = run.x >= 50 - 0.01 && run.x + run.width <= 545 + 0.01 &&
-                                    run.y - 0.141 * run.size >= 20 - 0.01 && run.y + 0.859 * run.size <= 822 + 0.01;
-                if (!inside && ++outside == 1)
-                    ADD_FAILURE() << "page " << p + 1 << ": \"" << run.text.substr(0, 60) << "\" at " << run.x << ", "
-                                  << run.y << ", " << run.width << " wide";
-            }
-            text += probe.pages[p].Text();
+        EXPECT_EQ(RunsOutsideThePage(probe), 0);
+        EXPECT_NE(WithoutBlanks(AllText(probe)).find(c.expected), std::string::npos);
+    }
+}
+
+// An examinee block that a page could hold, but not below the section title
+// held above it, goes on over the pages like a taller one: swept across
+// that band, with the title carried from a used page or on a fresh one,
+// nothing is drawn outside the page.
+TEST_F(GenPdfTest, AnExamineeBlockAlmostAPageTallStaysOnThePage)
+{
+    // "名前: " and 38 full-width characters fill the name's first line, 41
+    // each further line; 47 and 48 lines make a block in that band.
+    for (int nameLines = 45; nameLines <= 50; ++nameLines) {
+        DataFolder::Examinee examinee;
+        examinee.name.clear();
+        for (int i = 0; i < 38 + 41 * (nameLines - 1); ++i)
+            examinee.name += i % 2 == 0 ? "寿" : "限";
+        const int measId = Measurement(examinee);
+        for (int before : {0, 300}) {
+            SCOPED_TRACE(std::to_string(nameLines) + " lines of name below " + std::to_string(before) + " points");
+            GenPdf gen;
+            pdf::PdfWriter writer;
+            OpenDrawing(gen, writer, measId);
+            if (before > 0)
+                gen.EnsureSpace(writer, 0, before);
+            gen.DrawReportHeader(writer, "心臓・脳血管", 20, false);
+            gen.DrawReportFooter(writer);
+            const PdfProbe probe = CloseDrawing(gen, writer);
+            EXPECT_EQ(RunsOutsideThePage(probe), 0);
+            EXPECT_NE(WithoutBlanks(AllText(probe)).find(examinee.name), std::string::npos);
         }
-        EXPECT_EQ(outside, 0);
-        EXPECT_NE(WithoutBlanks(text).find(c.expected), std::string::npos);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "app/reports/CDlgPageSet.h"
-#include "app/res/StringTable.h"
 #include "platform/base/Settings.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/web/PageSetup.h"
 #include "tests/reports/SettingsTestSupport.h"

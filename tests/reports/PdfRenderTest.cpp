@@ -81,4 +81,52 @@ TEST_F(PdfRenderTest, AViewerDrawsEveryCharacterOfTheTitleAndTheName)
     }
 }
 
+// Once the font tool has converted it, the report draws a name as it was
+// typed: a compatibility ideograph in its own form, not in its unified one,
+// and a character the font here has no glyph for as 〓, which a reader then
+// finds, in place of an empty box that reads as nothing.
+TEST_F(PdfRenderTest, TheConvertedReportDrawsTheNameAsTyped)
+{
+#ifndef QUILLANE_FONT_TOOL
+    GTEST_SKIP() << "the font tool is not part of this build";
+#else
+    for (const char* tool : {"pdftoppm", "pdftotext"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << "poppler-utils not installed";
+    }
+    DataFolder::Examinee examinee;
+    examinee.name = "\uFA10 塚 令和は㋿";
+    const int measId = data.AddMeasurement(data.AddExaminee(examinee), NoonOf(2025, 6, 1));
+    const std::string path = (data.Path() / "report.pdf").string();
+    ASSERT_TRUE(WritePdfReport(measId, path));
+    PdfProbe probe; // the places of the characters, which the conversion keeps
+    ASSERT_TRUE(probe.Load(path));
+    ASSERT_FALSE(probe.pages.empty());
+    const auto runs = probe.pages[0].Find("名前: "); // the first section's
+    ASSERT_FALSE(runs.empty());
+    std::string out;
+    ASSERT_EQ(RunTool(QUILLANE_FONT_TOOL, {path}, &out), 0) << out;
+
+    // A reader takes both forms for the unified one.
+    ASSERT_EQ(RunTool("pdftotext", {"-enc", "UTF-8", "-f", "1", "-l", "1", path, "-"}, &out), 0);
+    EXPECT_NE(out.find("名前: 塚 塚 令和は〓"), std::string::npos) << out;
+
+    // Page 1 at 144 dpi; the two forms of 塚 are drawn differently.
+    const std::string png = (data.Path() / "page").string();
+    ASSERT_EQ(RunTool("pdftoppm", {"-r", "144", "-f", "1", "-l", "1", "-singlefile", "-gray", "-png", path, png}), 0);
+    const QImage image(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(image.isNull());
+    const std::vector<Cell> cells = Cells(runs[0]);
+    ASSERT_GE(cells.size(), 7u);
+    auto glyph = [&](const Cell& cell) {
+        const int top = static_cast<int>(2 * (842 - runs[0].y - 0.859 * runs[0].size));
+        return image.copy(static_cast<int>(2 * cell.left), top, static_cast<int>(2 * cell.width),
+                          static_cast<int>(2 * runs[0].size));
+    };
+    EXPECT_EQ(cells[4].character, "\uFA10");
+    EXPECT_EQ(cells[6].character, "塚");
+    EXPECT_TRUE(glyph(cells[4]) != glyph(cells[6])) << "both forms of 塚 are drawn alike";
+#endif
+}
+
 } // namespace

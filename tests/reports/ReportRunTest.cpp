@@ -140,6 +140,26 @@ TEST_F(ReportRunTest, PrepareReadsHeaderEntriesAndSettings)
     EXPECT_EQ(again.m_nIfCanChu, 0);
 }
 
+// A name is registered in the form it was typed: compatibility ideographs
+// and variation sequences reach the header and every page unchanged.
+TEST_F(ReportRunTest, ANameKeepsTheFormItWasTypedIn)
+{
+    DataFolder::Examinee e;
+    e.name = "\uFA10本 塚\uFE00本 \uFA19田";
+    Measured m = FirstMeasurement(data, e);
+    ReportRun run;
+    Generate(m.meas, &run);
+    EXPECT_EQ(run.m_header.Name, e.name);
+    int pages = 0;
+    for (const auto& f : fs::directory_iterator("Temp")) {
+        if (f.path().extension() != ".htm")
+            continue;
+        ++pages;
+        EXPECT_NE(ReadPage(f.path()).find(e.name), std::string::npos) << f.path().filename();
+    }
+    EXPECT_GT(pages, 0);
+}
+
 TEST_F(ReportRunTest, ThresholdsAndShowColumnFollowBodyTypeAgeAndSex)
 {
     struct Case {

@@ -1,6 +1,6 @@
 #include "app/reports/CDlgSetPref.h"
 #include "app/reports/CDlgSetRept.h"
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/Controls.h"
 #include "tests/reports/SettingsTestSupport.h"
 #include "tests/shell/DataFolder.h"

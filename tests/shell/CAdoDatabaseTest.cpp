@@ -1,6 +1,6 @@
-#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "platform/base/Messages.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"

@@ -1,6 +1,6 @@
 #include "app/shell/CMainFrame.h"
 
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 #include "platform/hid/simulated/SimulatedDetector.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/DataFolder.h"

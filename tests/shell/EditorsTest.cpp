@@ -1,7 +1,7 @@
-#include "app/res/StringTable.h"
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/CEditClient.h"
 #include "app/shell/CEditGroup.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/RegisterSupport.h"
 

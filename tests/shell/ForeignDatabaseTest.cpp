@@ -1,10 +1,10 @@
-#include "app/res/StringTable.h"
 #include "app/shell/CChildList.h"
 #include "app/shell/CEditClient.h"
 #include "app/shell/CEditGroup.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CTabPage1.h"
 #include "app/shell/GuardedApplication.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 #include "tests/shell/RegisterSupport.h"
 

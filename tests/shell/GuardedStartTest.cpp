@@ -1,7 +1,7 @@
 // The built program survives an exception a handler lets through: it shows
 // the message and goes on. GuardProbe, loaded into it, throws from a handler
 // and answers the box.
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 #include "tests/shell/DataFolder.h"
 
 #include <gtest/gtest.h>

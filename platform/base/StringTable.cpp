@@ -1,26 +1,14 @@
-#include "app/res/StringTable.h"
+#include "platform/base/StringTable.h"
 
 #include <unordered_map>
 
 namespace res {
 namespace {
-struct Entry {
-    int id;
-    const char* text;
-};
-
-// One file per subsystem, so each keeps its own strings.
-constexpr Entry kEntries[] = {
-#include "app/res/strings/shell.inc"
-#include "app/res/strings/measure.inc"
-#include "app/res/strings/reports.inc"
-};
-
 const std::unordered_map<int, std::string>& Table()
 {
     static const std::unordered_map<int, std::string> table = [] {
         std::unordered_map<int, std::string> t;
-        for (const Entry& e : kEntries)
+        for (const StringEntry& e : kStringTable)
             t.emplace(e.id, e.text);
         return t;
     }();

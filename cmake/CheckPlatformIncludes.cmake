@@ -1,0 +1,13 @@
+# Fails when a file under platform/ includes anything under app/.
+file(GLOB_RECURSE _files ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
+set(_found "")
+foreach(_f IN LISTS _files)
+  file(STRINGS ${_f} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+  foreach(_hit IN LISTS _hits)
+    file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_f})
+    string(APPEND _found "\n  ${_rel}: ${_hit}")
+  endforeach()
+endforeach()
+if(_found)
+  message(FATAL_ERROR "platform/ includes app/:${_found}")
+endif()
