@@ -20,7 +20,7 @@ public:
     explicit ProgramRun(const DataFolder& folder)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(INSTANCE_PROBE_LIBRARY));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PROBE_LIBRARY));
         process_.setProcessEnvironment(env);
         process_.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
         process_.start(QStringLiteral(QUILLANE_BINARY), QStringList{});
