@@ -6,9 +6,10 @@
 //
 //   corvelle_bench [RUNS]      (default 5 runs per file; the best one counts)
 #include "bench/fonttool/ReportSet.h"
+#include "bench/fonttool/RunProgram.h"
 #include "platform/base/NumberFormat.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,7 @@
 #include <vector>
 
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -36,30 +33,12 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 // Wall time of one run of a program, in seconds; -1 when it fails.
 double TimeRun(const std::vector<std::string>& args, const std::vector<int>& acceptedCodes)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 01 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 01, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
+    const bench::ProgramRun run = bench::RunProgram(args);
+    for (const int code : acceptedCodes) {
+        if (run.exitCode == code)
+            return run.seconds;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status))
-        return -1;
-    bool accepted = false;
-    for (const int code : acceptedCodes)
-        accepted = accepted || WEXITSTATUS(status) == code;
-    return accepted ? std::chrono::duration<double>(end - start).count() : -1;
+    return -1;
 }
 
 std::string Fixed(double value, int decimals)

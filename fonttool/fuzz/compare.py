@@ -10,10 +10,14 @@ Prints "FAIL BEFORE:" and the first differences of each pair that differs
 (or that a reader cannot read) and exits 1 when any does.
 
 What the rewrite changes on purpose is left out: fonts (the resources point
-at a new one), the data of page content streams (the text is re-encoded; the
-text per page is compared instead), "/Producer" and "/Creator" of the
-document information, stream lengths and the cross-reference entries of the
-trailer. Objects are compared by where they are reached, not by number.
+at a new one), the data of the streams a page draws with its resources (its
+content, and forms, tiling patterns and annotation appearances without
+resources of their own: the text is re-encoded; the text per page is
+compared instead), "/Producer" and "/Creator" of the document information,
+stream lengths and the cross-reference entries of the trailer. Objects are
+compared by where they are reached, not by number. The tool turns the
+entity "&nbsp;" in the text into a space on purpose, so the original's text
+is read with the entity as a space.
 """
 
 import base64
@@ -62,9 +66,41 @@ class Reachable:
                 for ref in contents if isinstance(contents, list) else [contents]:
                     if isinstance(ref, str):
                         self.contents.add(ref)
+                self.contents.update(self.drawn_with_resources(body))
 
     def body(self, ref):
         return self.objects.get("obj:" + ref)
+
+    def resolved(self, v):
+        """What a reference refers to (a stream's dictionary), or v itself."""
+        if isinstance(v, str) and REFERENCE.fullmatch(v):
+            entry = self.body(v) or {}
+            return entry.get("value", entry.get("stream", {}).get("dict"))
+        return v
+
+    def without_resources(self, ref):
+        """Whether ref is a form or tiling pattern without resources of its own."""
+        entry = self.body(ref) if isinstance(ref, str) else None
+        stream = (entry or {}).get("stream", {}).get("dict")
+        return isinstance(stream, dict) and "/Resources" not in stream and stream.get("/Subtype", "/Form") == "/Form"
+
+    def drawn_with_resources(self, page):
+        """The streams drawn with the page's resources for want of their own."""
+        candidates = []
+        resources = self.resolved(page.get("/Resources"))
+        for kind in ("/XObject", "/Pattern"):
+            named = self.resolved(resources.get(kind)) if isinstance(resources, dict) else None
+            candidates += named.values() if isinstance(named, dict) else []
+        annots = self.resolved(page.get("/Annots"))
+        for annot in annots if isinstance(annots, list) else []:
+            annot = self.resolved(annot)
+            appearances = self.resolved(annot.get("/AP")) if isinstance(annot, dict) else None
+            for appearance in appearances.values() if isinstance(appearances, dict) else []:
+                # A stream, or a dictionary of streams by appearance state.
+                stream = isinstance(appearance, str) and "stream" in (self.body(appearance) or {})
+                states = None if stream else self.resolved(appearance)
+                candidates += states.values() if isinstance(states, dict) else [appearance]
+        return {ref for ref in candidates if self.without_resources(ref)}
 
     def is_font(self, ref):
         entry = self.body(ref) or {}
@@ -150,9 +186,10 @@ def differences(before, after):
         return [str(e)]
     # The rewrite may repair what a reader complained of, never add to it.
     added = list((Counter(texts[1][1]) - Counter(texts[0][1])).elements())
+    meant = [page.replace("&nbsp;", " ") for page in texts[0][0]]
     problems = [
         first_difference("reachable-object line", objects[0], objects[1]),
-        first_difference("page", texts[0][0], texts[1][0]),
+        first_difference("page", meant, texts[1][0]),
         "pdftotext complains of the rewrite: %.300s" % added[0] if added else None,
     ]
     return [p for p in problems if p]

@@ -72,9 +72,10 @@ bool WriteCrossReferenceForms(const std::string& folder)
 }
 
 // Cross-reference data of a few kilobytes that lists far more rows than the
-// file could hold (refused), the like within what it can hold (rewritten),
-// and a form that draws with its page's resources.
-bool WriteRowsAndForms(const std::string& folder)
+// file could hold (refused), the like within what it can hold (rewritten), a
+// form that draws with its page's resources, and text that holds the entity
+// "&nbsp;" (rewritten as a space).
+bool WriteMoreSamples(const std::string& folder)
 {
     const fixtures::PdfBuilder onePage = fixtures::OnePage("BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
     const std::string classic = onePage.Classic();
@@ -90,6 +91,7 @@ bool WriteRowsAndForms(const std::string& folder)
         {"rows-sections-naming-one-stream.pdf", onePage.SectionsNamingOneStream(classic, 200, 1 << 20)},
         {"rows-sections-naming-a-small-stream.pdf", onePage.SectionsNamingOneStream(classic, 200, 2000)},
         {"form-without-resources.pdf", form.Classic()},
+        {"nbsp.pdf", fixtures::OnePage("BT /F1 12 Tf 72 720 Td (A&nbsp;B&nbsp;&nbsp;C) Tj ET\n").Classic()},
     };
     for (const auto& [name, bytes] : files) {
         if (!Write(folder, name, bytes))
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
               Write(folder, "report-objstm.pdf", fixtures::ReportPdf(compressed)) &&
               Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared)) &&
               Write(folder, "report-objstm-startxref.pdf", fixtures::MoveStartxref(fixtures::ReportPdf(compressed), 1));
-    ok = ok && WriteCrossReferenceForms(folder) && WriteRowsAndForms(folder);
+    ok = ok && WriteCrossReferenceForms(folder) && WriteMoreSamples(folder);
     const std::vector<std::string> contents = fixtures::ReportContents(two);
     // Layouts: pages apart; sharing one stream and resources; resources
     // inherited from the page tree; more pages; a stream shared with a page
