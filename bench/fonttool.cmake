@@ -5,7 +5,7 @@
 
 add_library(corvelle_bench_reports_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fonttool/ReportSet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/fonttool/RunProgram.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/fonttool/Measure.cpp)
 quillane_target_settings(corvelle_bench_reports_lib)
 target_link_libraries(corvelle_bench_reports_lib PUBLIC corvelle_fixtures)
 

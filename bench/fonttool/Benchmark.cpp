@@ -6,7 +6,7 @@
 //
 //   corvelle_bench [RUNS]      (default 5 runs per file; the best one counts)
 #include "bench/fonttool/ReportSet.h"
-#include "bench/fonttool/RunProgram.h"
+#include "bench/fonttool/Measure.h"
 #include "platform/base/NumberFormat.h"
 
 #include <algorithm>
@@ -68,11 +68,6 @@ double OnOneCore(Action action)
     return result;
 }
 
-std::string Pad(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,8 +79,8 @@ int main(int argc, char** argv)
     std::cout << "Corvelle " << CORVELLE_BINARY << "\n"
               << "qpdf --object-streams=disable --recompress-flate --compression-level=9\n"
               << "best of " << runs << " runs, wall time in milliseconds\n\n";
-    std::cout << Pad("file", 26) << Pad("bytes", 10) << Pad("corvelle", 10) << Pad("1 core", 9) << Pad("qpdf", 9)
-              << Pad("ratio", 7) << Pad("ms/page", 9) << "\n";
+    std::cout << bench::Pad("file", 26) << bench::Pad("bytes", 10) << bench::Pad("corvelle", 10) << bench::Pad("1 core", 9) << bench::Pad("qpdf", 9)
+              << bench::Pad("ratio", 7) << bench::Pad("ms/page", 9) << "\n";
     std::vector<double> perPages[2];
 
     bool ok = true;
@@ -117,9 +112,9 @@ int main(int argc, char** argv)
             bestQpdf = std::min(bestQpdf, q);
         }
         perPages[input.objectStreams ? 1 : 0].push_back(best);
-        std::cout << Pad(input.name, 26) << Pad(std::to_string(bytes.size()), 10) << Pad(Fixed(best * 1000, 1), 10)
-                  << Pad(Fixed(bestOneCore * 1000, 1), 9) << Pad(Fixed(bestQpdf * 1000, 1), 9)
-                  << Pad(Fixed(best / bestQpdf, 2), 7) << Pad(Fixed(best * 1000 / input.pages, 3), 9) << "\n";
+        std::cout << bench::Pad(input.name, 26) << bench::Pad(std::to_string(bytes.size()), 10) << bench::Pad(Fixed(best * 1000, 1), 10)
+                  << bench::Pad(Fixed(bestOneCore * 1000, 1), 9) << bench::Pad(Fixed(bestQpdf * 1000, 1), 9)
+                  << bench::Pad(Fixed(best / bestQpdf, 2), 7) << bench::Pad(Fixed(best * 1000 / input.pages, 3), 9) << "\n";
     }
     // Linear growth: the time each further page adds.
     for (int kind = 0; kind < 2; ++kind) {

@@ -7,7 +7,7 @@
 // converts, stand beside them.
 //
 //   corvelle_bench_rows [RUNS]      (default 3 runs per file; the best one counts)
-#include "bench/fonttool/RunProgram.h"
+#include "bench/fonttool/Measure.h"
 #include "platform/base/NumberFormat.h"
 #include "tests/fonttool/PdfFixtures.h"
 
@@ -21,16 +21,7 @@
 
 #include <unistd.h>
 
-namespace {
-
 namespace fs = std::filesystem;
-
-std::string Pad(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,7 +47,7 @@ int main(int argc, char** argv)
     };
 
     std::cout << "Corvelle " << CORVELLE_BINARY << ", best of " << runs << " runs\n\n"
-              << Pad("file", 32) << Pad("bytes", 8) << Pad("exit", 6) << Pad("ms", 9) << Pad("peak MB", 9) << "\n";
+              << bench::Pad("file", 32) << bench::Pad("bytes", 8) << bench::Pad("exit", 6) << bench::Pad("ms", 9) << bench::Pad("peak MB", 9) << "\n";
     bool ok = true;
     for (const auto& [name, bytes] : files) {
         const fs::path source = folder / "source.pdf";
@@ -70,9 +61,9 @@ int main(int argc, char** argv)
                 best = r;
         }
         ok = ok && best.exitCode >= 0;
-        std::cout << Pad(name, 32) << Pad(std::to_string(bytes.size()), 8) << Pad(std::to_string(best.exitCode), 6)
-                  << Pad(base::FormatFixed(best.seconds * 1000, 1), 9)
-                  << Pad(base::FormatFixed(static_cast<double>(best.peakKilobytes) / 1024, 1), 9) << "\n";
+        std::cout << bench::Pad(name, 32) << bench::Pad(std::to_string(bytes.size()), 8) << bench::Pad(std::to_string(best.exitCode), 6)
+                  << bench::Pad(base::FormatFixed(best.seconds * 1000, 1), 9)
+                  << bench::Pad(base::FormatFixed(static_cast<double>(best.peakKilobytes) / 1024, 1), 9) << "\n";
     }
     fs::remove_all(folder);
     return ok ? 0 : 1;

@@ -15,9 +15,10 @@ content, and forms, tiling patterns and annotation appearances without
 resources of their own: the text is re-encoded; the text per page is
 compared instead), "/Producer" and "/Creator" of the document information,
 stream lengths and the cross-reference entries of the trailer. Objects are
-compared by where they are reached, not by number. The tool turns the
-entity "&nbsp;" in the text into a space on purpose, so the original's text
-is read with the entity as a space.
+compared by where they are reached, not by number. Page text is compared
+as it reads: any run of white space counts as one space (the rewritten text
+may break its lines elsewhere), and the entity "&nbsp;", which the tool
+turns into a space on purpose, is read as a space in the original.
 """
 
 import base64
@@ -167,6 +168,11 @@ def pages_text(path):
     return run.stdout.decode(errors="replace").split("\f"), complaints
 
 
+def reading(text, entity=False):
+    """Page text as it reads: white space runs as one space."""
+    return " ".join((text.replace("&nbsp;", " ") if entity else text).split())
+
+
 def first_difference(name, before, after):
     """The first of two lists of texts that differ, each shown on one line."""
     for i, (b, a) in enumerate(zip(before, after)):
@@ -186,10 +192,11 @@ def differences(before, after):
         return [str(e)]
     # The rewrite may repair what a reader complained of, never add to it.
     added = list((Counter(texts[1][1]) - Counter(texts[0][1])).elements())
-    meant = [page.replace("&nbsp;", " ") for page in texts[0][0]]
     problems = [
         first_difference("reachable-object line", objects[0], objects[1]),
-        first_difference("page", meant, texts[1][0]),
+        first_difference(
+            "page", [reading(page, entity=True) for page in texts[0][0]], [reading(page) for page in texts[1][0]]
+        ),
         "pdftotext complains of the rewrite: %.300s" % added[0] if added else None,
     ]
     return [p for p in problems if p]

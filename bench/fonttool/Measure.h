@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,8 @@ struct ProgramRun {
 
 // Runs a program with its output thrown away and waits for it to end.
 ProgramRun RunProgram(const std::vector<std::string>& args);
+
+// The text right-aligned in a column of `width` characters.
+std::string Pad(const std::string& text, std::size_t width);
 
 } // namespace bench

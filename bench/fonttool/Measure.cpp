@@ -1,4 +1,4 @@
-#include "bench/fonttool/RunProgram.h"
+#include "bench/fonttool/Measure.h"
 
 #include <chrono>
 
@@ -37,6 +37,11 @@ ProgramRun RunProgram(const std::vector<std::string>& args)
     if (WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     return run;
+}
+
+std::string Pad(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
 } // namespace bench
