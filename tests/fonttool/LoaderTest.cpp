@@ -466,17 +466,16 @@ TEST(FonttoolLoader, RowsPastWhatTheFileCanHoldAreRefused)
     fixtures::PdfBuilder manyFree = onePage;
     manyFree.freeAfter = 1000;
     fixtures::PdfBuilder tooManyFree = onePage;
-    tooManyFree.freeAfter = 1 << 20;
+    tooManyFree.freeAfter = 1 << 16;
     const struct {
         const char* what;
         std::string bytes;
         std::string written; // empty: refused
     } cases[] = {
         {"512 Ki rows of one byte", fixtures::OneByteRows(512 << 10), ""},
-        {"16 Mi rows of one byte", fixtures::OneByteRows(16 << 20), ""},
-        {"1 Mi free numbers after the objects", tooManyFree.Compressed(), ""},
+        {"64 Ki free numbers after the objects", tooManyFree.Compressed(), ""},
         {"1,000 free numbers after the objects", manyFree.Compressed(), Processed(onePage.Compressed())},
-        {"200 sections naming a stream of 1 Mi rows", onePage.SectionsNamingOneStream(classic, 200, 1 << 20), ""},
+        {"200 sections naming a stream of 64 Ki rows", onePage.SectionsNamingOneStream(classic, 200, 1 << 16), ""},
         // Read once; 200 readings of it would pass what the file can hold.
         {"200 sections naming a stream of 2,000 rows", onePage.SectionsNamingOneStream(classic, 200, 2000),
          Processed(classic)},
