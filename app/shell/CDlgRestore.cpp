@@ -218,16 +218,16 @@ void CDlgRestore::ShowOutcome() const
         ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
         return;
     case Result::RestoredOverDamaged: {
-        // Where everything of the old register went, and whose settings are in force.
+        // Where everything of the old register went, and whose settings are in force, a paragraph each.
         std::string text = m_outcome.keptAside.empty() ? res::LoadString(kIdsRestoreDone)
                                                        : res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside);
         if (!m_outcome.keptEngineFiles.empty()) {
             std::string files;
             for (const std::string& file : m_outcome.keptEngineFiles)
                 files += (files.empty() ? "" : "\r\n") + file;
-            text += "\r\n" + res::LoadString(kIdsEngineFilesKept, files);
+            text += "\r\n\r\n" + res::LoadString(kIdsEngineFilesKept, files);
         }
-        text += "\r\n" + res::LoadString(m_outcome.settingsFromBackup ? kIdsSettingsFromBackup : kIdsSettingsKept);
+        text += "\r\n\r\n" + res::LoadString(m_outcome.settingsFromBackup ? kIdsSettingsFromBackup : kIdsSettingsKept);
         base::ShowMessage(text, res::LoadString(kIdsHint), base::MbOk | base::MbIconInformation);
         return;
     }

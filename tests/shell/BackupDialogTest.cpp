@@ -342,7 +342,7 @@ TEST_F(BackupDialogTest, RestoreOverADamagedRegisterSaysWhatItDid)
             ASSERT_EQ(kept.size(), 1u);
             // The settings of the damaged file could be read: they are kept.
             outcome = Message(61300, (folder_->Path() / kept[0]).string(), 61263, base::MbIconInformation);
-            outcome.text += "\r\n" + res::LoadString(61305);
+            outcome.text += "\r\n\r\n" + res::LoadString(61305);
             EXPECT_TRUE(ReadBytes(kept[0]) == damaged);
             EXPECT_EQ(GroupNames(), std::vector<std::string>{"A"});
             EXPECT_EQ(restored, 1);
@@ -377,7 +377,7 @@ TEST_F(BackupDialogTest, RestoreOverAMissingRegisterSaysWhereItsJournalWent)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].substr(kept[0].size() - 8), "-journal");
     Shown outcome = Message(61247, 61263, base::MbIconInformation);
-    outcome.text += "\r\n" + Message(61304, (folder_->Path() / kept[0]).string(), 0, 0).text + "\r\n" +
+    outcome.text += "\r\n\r\n" + Message(61304, (folder_->Path() / kept[0]).string(), 0, 0).text + "\r\n\r\n" +
                     res::LoadString(61306);
     EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61246, 61259, base::MbYesNo | base::MbIconQuestion), outcome}));
     EXPECT_FALSE(fs::exists("Data.dll-journal"));
