@@ -46,18 +46,36 @@ std::string UnfinishedSave(const fs::path& target)
     return save->pendingPath();
 }
 
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A folder of its own holding the records ("runs"), an earlier archive, and a
+// file of the user's with the kind of name a pending archive gets.
+class Leftovers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Write(target, "the earlier archive");
+        Write(root.Path() / "Backup.zip.ABCDEF", "a file of the user's");
+    }
+
+    TempFolder root;
+    const fs::path records = root.Path() / "runs";
+    const fs::path target = root.Path() / "Backup.zip";
+};
+
 } // namespace
 
 // What a killed run made for a moment goes at the next start; what a run
 // still going made, what a run made and then finished, and files of the
 // same kind of name that no run recorded, all stay.
-TEST(Leftovers, TheNextStartRemovesWhatKilledRunsLeftAndNothingElse)
+TEST_F(Leftovers, TheNextStartRemovesWhatKilledRunsLeftAndNothingElse)
 {
-    TempFolder root;
-    const fs::path records = root.Path() / "runs";
-    const fs::path target = root.Path() / "Backup.zip";
-    Write(target, "the earlier archive");
-    Write(root.Path() / "Backup.zip.ABCDEF", "a file of the user's");
 
     ChildRun going([&] {
         base::TidyAfterEarlierRuns(records.string());
@@ -116,10 +134,7 @@ TEST(Leftovers, TheNextStartRemovesWhatKilledRunsLeftAndNothingElse)
     }
     base::TidyAfterEarlierRuns(records.string());
     EXPECT_EQ(Read(target), "the new archive");
-    std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(root.Path()))
-        left.insert(entry.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"runs", "Backup.zip", "Backup.zip.ABCDEF", "kept.txt",
+    EXPECT_EQ(Names(root.Path()), (std::set<std::string>{"runs", "Backup.zip", "Backup.zip.ABCDEF", "kept.txt",
                                            fs::path(taken).filename().string(),
                                            fs::path(replaced).filename().string()}));
 }
@@ -150,26 +165,13 @@ void KillAtWritesBeyond(rlim_t bytes)
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 } // namespace
 
 // A run killed between making a file and noting it in its record, or between
 // making its record and locking it, leaves nothing the next start does not
 // remove. Each kill comes at a write or a lock of the run's own.
-TEST(Leftovers, AKillWhileAFileIsMadeLeavesNothingBehind)
+TEST_F(Leftovers, AKillWhileAFileIsMadeLeavesNothingBehind)
 {
-    TempFolder root;
-    const fs::path records = root.Path() / "runs";
-    const fs::path target = root.Path() / "Backup.zip";
-    Write(target, "the earlier archive");
-    Write(root.Path() / "Backup.zip.ABCDEF", "a file of the user's");
     fs::create_directory(records);
     const std::set<std::string> before = Names(root.Path());
     const std::string pendingLine = "? 0 0 " + target.string() + ".XXXXXX\n";
@@ -218,10 +220,8 @@ TEST(Leftovers, AKillWhileAFileIsMadeLeavesNothingBehind)
 // A record that can be opened but not read (here a folder of that name)
 // never stops a start: it is skipped with one line on the standard error
 // stream, and left as it is.
-TEST(Leftovers, ARecordThatCannotBeReadIsSkippedWithOneLine)
+TEST_F(Leftovers, ARecordThatCannotBeReadIsSkippedWithOneLine)
 {
-    TempFolder root;
-    const fs::path records = root.Path() / "runs";
     const fs::path unreadable = records / "run-FOLDER.list";
     fs::create_directories(unreadable / "inside");
     const fs::path errors = root.Path() / "stderr.txt";

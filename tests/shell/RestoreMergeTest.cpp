@@ -512,6 +512,23 @@ EngineFiles WriteAheadLog(const std::string& pristine)
     return {{"-wal", "logged.dll-wal"}, {"-shm", "logged.dll-shm"}};
 }
 
+// A damaged register and the engine files beside it.
+struct DamagedWithFiles {
+    const char* what;
+    void (*damage)(const std::string&);
+    EngineFiles files;
+};
+
+// A damaged register with its bytes, and one whose engine files the engine
+// leaves to it, since it cannot open it.
+std::vector<DamagedWithFiles> DamagedWithAndWithoutJournal(const EngineFiles& journal)
+{
+    return {
+        {"a page overwritten", damage::OverwritePage, {}},
+        {"zero bytes with a hot journal", damage::ZeroBytes, journal},
+    };
+}
+
 // Engine files left beside an empty or a missing register belong to no
 // register a restore puts in its place: a replace moves each aside under the
 // kept file's name (made up when there is no file) and names it, and never
@@ -587,15 +604,7 @@ TEST_F(RestoreMergeTest, ThroughALinkTheFileItReachesIsReplacedAndKept)
     ASSERT_NE(::mkdtemp(other.path.data()), nullptr);
     const fs::path real = fs::path(other.path) / "register.db";
 
-    const struct {
-        const char* what;
-        void (*damage)(const std::string&);
-        EngineFiles files;
-    } cases[] = {
-        {"a page overwritten", damage::OverwritePage, {}},
-        {"zero bytes with a hot journal", damage::ZeroBytes, journal},
-    };
-    for (const auto& c : cases) {
+    for (const DamagedWithFiles& c : DamagedWithAndWithoutJournal(journal)) {
         SCOPED_TRACE(c.what);
         fs::copy_file("pristine.dll", real, fs::copy_options::overwrite_existing);
         c.damage(real);
@@ -637,15 +646,7 @@ TEST_F(RestoreMergeTest, AKeptCopyIsOnTheDiskBeforeTheNewRegisterTakesTheName)
     fs::copy_file("Data.dll", "pristine.dll");
     const EngineFiles journal = HotJournal("pristine.dll");
     const bool root = ::geteuid() == 0;
-    const struct {
-        const char* what;
-        void (*damage)(const std::string&);
-        EngineFiles files;
-    } cases[] = {
-        {"a page overwritten", damage::OverwritePage, {}},
-        {"zero bytes with a hot journal", damage::ZeroBytes, journal},
-    };
-    for (const auto& c : cases) {
+    for (const DamagedWithFiles& c : DamagedWithAndWithoutJournal(journal)) {
         SCOPED_TRACE(c.what);
         fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
         c.damage("Data.dll");
