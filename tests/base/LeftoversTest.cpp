@@ -76,7 +76,6 @@ protected:
 // same kind of name that no run recorded, all stay.
 TEST_F(Leftovers, TheNextStartRemovesWhatKilledRunsLeftAndNothingElse)
 {
-
     ChildRun going([&] {
         base::TidyAfterEarlierRuns(records.string());
         return UnfinishedSave(target);
@@ -134,9 +133,9 @@ TEST_F(Leftovers, TheNextStartRemovesWhatKilledRunsLeftAndNothingElse)
     }
     base::TidyAfterEarlierRuns(records.string());
     EXPECT_EQ(Read(target), "the new archive");
-    EXPECT_EQ(Names(root.Path()), (std::set<std::string>{"runs", "Backup.zip", "Backup.zip.ABCDEF", "kept.txt",
-                                           fs::path(taken).filename().string(),
-                                           fs::path(replaced).filename().string()}));
+    EXPECT_EQ(Names(root.Path()),
+              (std::set<std::string>{"runs", "Backup.zip", "Backup.zip.ABCDEF", "kept.txt",
+                                     fs::path(taken).filename().string(), fs::path(replaced).filename().string()}));
 }
 
 namespace {
@@ -180,13 +179,6 @@ TEST_F(Leftovers, AKillWhileAFileIsMadeLeavesNothingBehind)
         const char* what;
         std::function<bool()> killedRun; // false: the kill could not be set up
     } cases[] = {
-        {"before it locked its record",
-         [&] {
-             if (!KillAtNextFlock())
-                 return false;
-             base::TidyAfterEarlierRuns(records.string()); // the folder holds no record to lock first
-             return true;
-         }},
         {"at the first line of its record",
          [&] {
              base::TidyAfterEarlierRuns(records.string());
@@ -199,6 +191,13 @@ TEST_F(Leftovers, AKillWhileAFileIsMadeLeavesNothingBehind)
              base::TidyAfterEarlierRuns(records.string());
              KillAtWritesBeyond(pendingLine.size());
              UnfinishedSave(target);
+             return true;
+         }},
+        {"before it locked its record",
+         [&] {
+             if (!KillAtNextFlock())
+                 return false;
+             base::TidyAfterEarlierRuns(records.string()); // no record of an ended run is left to lock first
              return true;
          }},
     };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace damage {
@@ -99,8 +100,9 @@ inline bool LeaveHotJournal(const std::string& file)
         ::_exit(1);
     }
     int status = 0;
+    std::error_code ec;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) &&
-           std::filesystem::file_size(file + "-journal") > 0;
+           std::filesystem::file_size(file + "-journal", ec) > 0 && !ec;
 }
 
 // Leaves beside `file` a write-ahead log and its index, of writes to a copy

@@ -569,7 +569,8 @@ TEST_F(RestoreMergeTest, TheEngineFilesBesideAnEmptyOrMissingRegisterAreMovedAsi
                 ADD_FAILURE() << outcome.keptEngineFiles.size() << " engine files named";
                 continue;
             }
-            const std::string kept = outcome.keptEngineFiles[0].substr(0, outcome.keptEngineFiles[0].size() - files[0].first.size());
+            const std::string& first = outcome.keptEngineFiles[0];
+            const std::string kept = first.substr(0, first.size() - files[0].first.size());
             EXPECT_EQ(fs::path(kept).parent_path(), folder_->Path());
             EXPECT_TRUE(std::regex_match(fs::path(kept).filename().string(), keptName)) << kept;
             EXPECT_EQ(outcome.keptAside, c.file ? kept : std::string());
@@ -683,7 +684,8 @@ TEST_F(RestoreMergeTest, AKeptCopyIsOnTheDiskBeforeTheNewRegisterTakesTheName)
 
         // Flushed while the name still held the damaged file: the copy and
         // every moved file are there; flushed last: the name holds the new register.
-        const auto here = [&](const syncprobe::FolderSync& sync) { return fs::path(sync.folder) == folder_->Path(); };
+        const fs::path folder = fs::canonical(folder_->Path());
+        const auto here = [&](const syncprobe::FolderSync& sync) { return fs::path(sync.folder) == folder; };
         const auto before = std::find_if(syncs.begin(), syncs.end(), [&](const syncprobe::FolderSync& sync) {
             const auto name = sync.names.find("Data.dll");
             return here(sync) && name != sync.names.end() && name->second == old.st_ino && sync.names.count(aside);
