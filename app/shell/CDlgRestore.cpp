@@ -35,6 +35,9 @@ constexpr int kIdsRestoreFailed = 61292;
 constexpr int kIdsRestoredOverDamaged = 61300; // with where the damaged file was kept
 constexpr int kIdsMergeIntoDamaged = 61301;
 constexpr int kIdsTempUnwritable = 61303;      // with the temporary folder
+constexpr int kIdsEngineFilesKept = 61304;     // with where the journal files went
+constexpr int kIdsSettingsKept = 61305;
+constexpr int kIdsSettingsFromBackup = 61306;
 constexpr int kExtractTickMs = 10;
 constexpr int kMergeTickMs = 50;
 constexpr int kExtractSteps = 6;
@@ -214,13 +217,20 @@ void CDlgRestore::ShowOutcome() const
     case Result::Restored:
         ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
         return;
-    case Result::RestoredOverDamaged:
-        if (m_outcome.keptAside.empty())
-            ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
-        else
-            base::ShowMessage(res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside), res::LoadString(kIdsHint),
-                              base::MbOk | base::MbIconInformation);
+    case Result::RestoredOverDamaged: {
+        // Where everything of the old register went, and whose settings are in force, a paragraph each.
+        std::string text = m_outcome.keptAside.empty() ? res::LoadString(kIdsRestoreDone)
+                                                       : res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside);
+        if (!m_outcome.keptEngineFiles.empty()) {
+            std::string files;
+            for (const std::string& file : m_outcome.keptEngineFiles)
+                files += (files.empty() ? "" : "\r\n") + file;
+            text += "\r\n\r\n" + res::LoadString(kIdsEngineFilesKept, files);
+        }
+        text += "\r\n\r\n" + res::LoadString(m_outcome.settingsFromBackup ? kIdsSettingsFromBackup : kIdsSettingsKept);
+        base::ShowMessage(text, res::LoadString(kIdsHint), base::MbOk | base::MbIconInformation);
         return;
+    }
     case Result::RegisterDamaged:
         ui::MessageBoxById(kIdsMergeIntoDamaged, 0, base::MbOk | base::MbIconError);
         return;

@@ -300,8 +300,10 @@ namespace fs = std::filesystem;
 
 // What a restore keeps of the register it replaces.
 const char* const kSettingsTables[] = {"SetValue", "ReportList", "Product"};
-// The engine's journal of a database file, beside it.
-constexpr const char* kJournal = "-journal";
+// The files the engine keeps beside a database file: its journal, its
+// write-ahead log and that log's index. Left beside a register they were not
+// written for, they would be played into it at its next open.
+const char* const kEngineFiles[] = {"-journal", "-wal", "-shm"};
 
 // Opens the backup and the database the restore writes: false when either
 // fails, with the cause for the operator in detail when it was the database.
@@ -442,58 +444,127 @@ bool CopyInto(const fs::path& from, int to)
     return true;
 }
 
-// "Data.dll.damaged-YYYYMMDD-HHMMSS", made as a second name of the damaged
-// file (or, where the file system has no such names, a copy of it), with a
-// number after it when that name is taken. Empty when it cannot be made.
-std::string KeepAside()
+// Whether the name, or that name with the ending of an engine file, is taken.
+bool Taken(const std::string& name)
+{
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0)
+        return true;
+    for (const char* ending : kEngineFiles) {
+        if (::lstat((name + ending).c_str(), &st) == 0)
+            return true;
+    }
+    return false;
+}
+
+enum class Kept { Yes, NameTaken, Failed };
+
+// The damaged file under a second name or, where the file system has no
+// such names, as a copy flushed to disk, its owner's as the file was.
+Kept KeepFile(const std::string& real, const std::string& name, const struct stat& old)
+{
+    if (::link(real.c_str(), name.c_str()) == 0)
+        return Kept::Yes;
+    if (errno == EEXIST)
+        return Kept::NameTaken;
+    Fd copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (copy.get() < 0)
+        return errno == EEXIST ? Kept::NameTaken : Kept::Failed;
+    (void)::fchown(copy.get(), old.st_uid, old.st_gid); // where the process may give it away
+    if (CopyInto(real, copy.get()) && ::fsync(copy.get()) == 0 && copy.Close())
+        return Kept::Yes;
+    ::unlink(name.c_str());
+    return Kept::Failed;
+}
+
+// Renames unless `to` exists.
+bool MoveNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot refuse: the name was free a moment ago.
+    return errno == EINVAL && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// What a replace keeps of the register it replaces.
+struct Aside {
+    std::string file;                                      // the damaged file; empty when there was none
+    std::vector<std::pair<std::string, std::string>> moved; // each engine file: where it was, where it is
+};
+
+void PutBack(const Aside& aside)
+{
+    for (const auto& [from, to] : aside.moved)
+        ::rename(to.c_str(), from.c_str());
+    if (!aside.file.empty())
+        ::unlink(aside.file.c_str());
+}
+
+// Keeps the damaged file (when there is one: `old` is its status) as
+// "<register>.damaged-YYYYMMDD-HHMMSS", with a number after it when that
+// name is taken, and moves every engine file beside the register to that name
+// followed by its own ending, in every case. Nothing when that fails; nothing
+// is kept or moved then.
+std::optional<Aside> KeepAside(const std::string& real, const struct stat* old)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = std::string(kDatabaseFileName) + ".damaged-" + stamp;
+    const std::string base = real + ".damaged-" + stamp;
     for (int n = 1; n < 100; ++n) {
-        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-        if (::link(kDatabaseFileName, aside.c_str()) == 0)
-            return aside;
-        if (errno == EEXIST)
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (Taken(name))
             continue;
-        Fd copy(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (copy.get() < 0) {
-            if (errno == EEXIST)
+        Aside aside;
+        if (old) {
+            const Kept kept = KeepFile(real, name, *old);
+            if (kept == Kept::NameTaken)
                 continue;
-            return {};
+            if (kept == Kept::Failed)
+                return std::nullopt;
+            aside.file = name;
         }
-        if (CopyInto(kDatabaseFileName, copy.get()) && ::fsync(copy.get()) == 0 && copy.Close())
-            return aside;
-        ::unlink(aside.c_str());
-        return {};
+        for (const char* ending : kEngineFiles) {
+            const std::string from = real + ending;
+            if (MoveNoReplace(from, name + ending)) {
+                aside.moved.emplace_back(from, name + ending);
+            } else if (errno != ENOENT) {
+                PutBack(aside);
+                return std::nullopt;
+            }
+        }
+        return aside;
     }
-    return {};
+    return std::nullopt;
 }
 
-void SyncFolder()
+// Where a file really is, for the operator.
+std::string Located(const std::string& path)
 {
-    Fd folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    return ec ? fs::absolute(path, ec).string() : real.string();
 }
 
 // Replaces a damaged or missing "Data.dll" by the backup's register, carried
 // as a replace-restore carries it. "Data.dll" is at every moment either the
-// old file or the whole new one.
+// old file or the whole new one. Through a link every step is taken on the
+// file it reaches, in that file's folder, where the engine keeps its files too.
 RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing)
 {
     RestoreOutcome outcome;
+    const std::string real = base::ResolveSaveTarget(kDatabaseFileName);
     struct stat old {};
-    const bool hadFile = !missing && ::stat(kDatabaseFileName, &old) == 0;
+    const bool hadFile = !missing && ::stat(real.c_str(), &old) == 0;
     // Read before the new register is made: the settings go with the clinic, not with the backup.
     const std::optional<std::vector<TableRows>> settings = hadFile ? ReadSettings() : std::nullopt;
 
-    // The new register is built beside "Data.dll", so that one rename puts it
-    // in place, with the mode of the file it replaces; unless put in place it goes.
-    base::ReplacingFile fresh(kDatabaseFileName, base::FileAccess::Private);
+    // The new register is built beside the register, so that one rename puts
+    // it in place, with the owner and mode of the file it replaces; unless put
+    // in place it goes.
+    base::ReplacingFile fresh(real, base::FileAccess::Private);
     if (!fresh.ok() || !CopyInto(tempFile, fresh.fd()))
         return outcome;
     fresh.CloseFd();
@@ -522,28 +593,23 @@ RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, b
         }
     } // closed: nothing of the new register is left in a journal
 
-    std::string aside;
-    const std::string journal = std::string(kDatabaseFileName) + kJournal;
-    bool journalMoved = false;
-    if (hadFile) {
-        aside = KeepAside();
-        if (aside.empty())
-            return outcome;
-        // A journal the engine could not play into the damaged file must never be played into the new one.
-        journalMoved = ::rename(journal.c_str(), (aside + kJournal).c_str()) == 0;
-    }
+    const std::optional<Aside> aside = KeepAside(real, hadFile ? &old : nullptr);
+    if (!aside)
+        return outcome;
+    // What was kept and moved is on the disk before the new register takes
+    // the name: after a power cut, a journal back beside it would be played into it.
+    base::SyncFolderOf(real);
     if (!fresh.Commit()) {
-        if (journalMoved)
-            ::rename((aside + kJournal).c_str(), journal.c_str());
-        if (!aside.empty())
-            ::unlink(aside.c_str());
+        PutBack(*aside);
         return outcome;
     }
-    SyncFolder();
-    if (!aside.empty()) {
-        ::chmod(aside.c_str(), 0600);
-        std::error_code ec;
-        outcome.keptAside = fs::absolute(aside, ec).string();
+    if (!aside->file.empty()) {
+        ::chmod(aside->file.c_str(), 0600);
+        outcome.keptAside = Located(aside->file);
+    }
+    for (const auto& [from, to] : aside->moved) {
+        ::chmod(to.c_str(), 0600);
+        outcome.keptEngineFiles.push_back(Located(to));
     }
     outcome.result = RestoreOutcome::Result::RestoredOverDamaged;
     return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -15,9 +16,12 @@ struct RestoreOutcome {
     };
     Result result = Result::Failed;
     // RestoredOverDamaged: where the damaged register was kept (empty when
-    // there was no file), and whether the settings tables came from the
-    // backup because the damaged register's could not be read whole.
+    // there was no file), where the engine's files found beside it (journal,
+    // write-ahead log and its index) were moved, and whether the settings
+    // tables came from the backup because the damaged register's could not be
+    // read whole (or there was none).
     std::string keptAside;
+    std::vector<std::string> keptEngineFiles;
     bool settingsFromBackup = false;
     // Failed: the cause for the operator, when one is known.
     std::string detail;
@@ -46,7 +50,10 @@ struct RestoreOutcome {
 // overwrite it is replaced: a new register is built beside it from the backup,
 // with the settings tables of the damaged one when they can be read whole,
 // and renamed over it in one step; the damaged file is kept beside it as
-// "Data.dll.damaged-YYYYMMDD-HHMMSS" (owner only), with any journal of it.
+// "Data.dll.damaged-YYYYMMDD-HHMMSS" (owner only), and the engine's files
+// beside it (present also when the register is missing) are moved to that
+// name with their own endings. A link at "Data.dll" is resolved once: all of
+// it happens to the file the link reaches, in that file's folder.
 //
 // tempFile is deleted in every case, with the folder RestoreTempFilePath made
 // for it.
