@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 
 #include <functional>
@@ -150,15 +151,20 @@ struct PaperRoad {
     std::vector<DialogScript::Step> print; // from that dialog to the job
 };
 
+// Whether the preview is drawing its pages: its printer paints pictures then.
+bool Drawing(QPrintPreviewDialog* preview)
+{
+    const QPaintEngine* engine = preview->printer()->paintEngine();
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
 // A step on the preview that triggers its action `text`, once the preview
-// has been painted: Qt's print support recurses without end when the
-// preview's printer is asked for its layout while the preview paints on it.
+// has been drawn: while it draws it takes no command.
 DialogScript::Step OnPaintedPreview(const QString& text)
 {
     return [text](QWidget* modal) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-        const QPaintEngine* engine = preview ? preview->printer()->paintEngine() : nullptr;
-        if (!preview || (engine && engine->type() == QPaintEngine::Picture))
+        if (!preview || Drawing(preview))
             return false;
         for (QAction* action : preview->findChildren<QAction*>()) {
             if (action->text() == text)
@@ -381,6 +387,92 @@ TEST(WebPrintServer, TheSecondOfAPrintersNamesForAPaperIsShownAgainAndPrintedOn)
         ASSERT_FALSE(jobs.empty()) << road.name;
         EXPECT_EQ(jobs.back().media.toStdString(), chosen.toStdString()) << road.name;
         EXPECT_EQ(web::CurrentPageLayout().pageSize().id(), QPageSize::Letter) << road.name;
+    }
+}
+
+// The preview's action that Qt's catalogue names `source`; null when it has none.
+QAction* PreviewAction(const QPrintPreviewDialog* preview, const char* source)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", source);
+    for (QAction* action : preview->findChildren<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The preview waits for the engine while it draws, and the event loop that
+// brings the engine's answer brings the user's clicks too. A command that
+// lays the pages out again, given then, used to paint the preview inside its
+// own painting, which Qt's print support does not survive.
+TEST(WebPrintServer, ThePreviewTakesNoCommandWhileItDraws)
+{
+    WebApp();
+    START_PRINT_SERVER(server);
+    for (const char* command : {"Print", "Page setup", "Portrait"}) {
+        WebFolder folder;
+        const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
+        ASSERT_TRUE(web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
+                                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
+        web::Browser browser;
+        browser.navigateFile(file);
+        ASSERT_TRUE(browser.waitForLoad());
+        const std::size_t jobsBefore = server.Jobs().size();
+
+        // Landscape makes the preview draw again; the command comes while it
+        // draws. Once drawn, the preview prints.
+        enum { Drawn, Redrawing, Printing, Done } stage = Drawn;
+        bool cameWhileDrawing = false;
+        bool takenWhileDrawing = true;
+        bool takenWhenDrawn = false;
+        int pages = 0;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+            if (clock.elapsed() > 60000) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            } else if (stage == Drawn && preview && !Drawing(preview)) {
+                QAction* action = PreviewAction(preview, command);
+                QTimer::singleShot(0, PreviewAction(preview, "Landscape"), &QAction::trigger);
+                QTimer::singleShot(0, action, [&, preview, action] {
+                    cameWhileDrawing = Drawing(preview);
+                    takenWhileDrawing = action->isEnabled();
+                    action->trigger();
+                });
+                stage = Redrawing;
+            } else if (stage == Redrawing && preview && !Drawing(preview) &&
+                       preview->printer()->pageLayout().orientation() == QPageLayout::Landscape) {
+                takenWhenDrawn = PreviewAction(preview, command)->isEnabled();
+                pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+                QTimer::singleShot(0, PreviewAction(preview, "Print"), &QAction::trigger);
+                stage = Printing;
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !preview) {
+                // The print dialog of the last stage, or one the command opened.
+                if (stage == Printing && qobject_cast<QPrintDialog*>(dialog))
+                    stage = Done;
+                dialog->accept();
+            }
+        });
+        poll.start(20);
+        browser.printPreview(nullptr);
+
+        EXPECT_TRUE(cameWhileDrawing) << command;
+        EXPECT_FALSE(takenWhileDrawing) << command;
+        EXPECT_TRUE(takenWhenDrawn) << command;
+        EXPECT_EQ(stage, Done) << command;
+        EXPECT_GT(pages, 0) << command;
+        // One job, on the paper and in the orientation the preview showed.
+        const std::vector<PrintServer::Job> jobs = server.Jobs();
+        EXPECT_EQ(jobs.size(), jobsBefore + 1) << command;
+        if (jobs.size() > jobsBefore) {
+            EXPECT_EQ(jobs.back().media.toStdString(), "JISB5") << command;
+        }
+        EXPECT_EQ(web::CurrentPageLayout().orientation(), QPageLayout::Landscape) << command;
+        EXPECT_TRUE(base::TakeRecordedMessages().empty()) << command;
     }
 }
 
