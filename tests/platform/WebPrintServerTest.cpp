@@ -207,6 +207,18 @@ bool RunRoad(const PaperRoad& road, const QString& file, const DialogScript::Ste
     return script.ranThrough();
 }
 
+// Shows a report in `browser` with page setup left on JIS B5 portrait; false
+// when it does not load.
+bool ShowOnJisB5(const WebFolder& folder, web::Browser& browser)
+{
+    const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
+    if (!web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
+                                               QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)))
+        return false;
+    browser.navigateFile(file);
+    return browser.waitForLoad();
+}
+
 TEST(WebPrintServer, ThePaperChosenIsShownAgainPrintedOnAndKept)
 {
     WebApp();
@@ -280,12 +292,8 @@ TEST(WebPrintServer, PrintingFromThePreviewKeepsThePaperToo)
     WebApp();
     START_PRINT_SERVER(server);
     WebFolder folder;
-    const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
-    ASSERT_TRUE(web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
     web::Browser browser;
-    browser.navigateFile(file);
-    ASSERT_TRUE(browser.waitForLoad());
+    ASSERT_TRUE(ShowOnJisB5(folder, browser));
     {
         // The preview's own print button, then its print dialog's.
         WhenOpened<QPrintPreviewDialog> print([](QPrintPreviewDialog* preview) {
@@ -411,59 +419,43 @@ TEST(WebPrintServer, ThePreviewTakesNoCommandWhileItDraws)
     START_PRINT_SERVER(server);
     for (const char* command : {"Print", "Page setup", "Portrait"}) {
         WebFolder folder;
-        const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
-        ASSERT_TRUE(web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
         web::Browser browser;
-        browser.navigateFile(file);
-        ASSERT_TRUE(browser.waitForLoad());
+        ASSERT_TRUE(ShowOnJisB5(folder, browser));
         const std::size_t jobsBefore = server.Jobs().size();
 
-        // Landscape makes the preview draw again; the command comes while it
-        // draws. Once drawn, the preview prints.
-        enum { Drawn, Redrawing, Printing, Done } stage = Drawn;
         bool cameWhileDrawing = false;
         bool takenWhileDrawing = true;
         bool takenWhenDrawn = false;
         int pages = 0;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-            if (clock.elapsed() > 60000) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-            } else if (stage == Drawn && preview && !Drawing(preview)) {
-                QAction* action = PreviewAction(preview, command);
-                QTimer::singleShot(0, PreviewAction(preview, "Landscape"), &QAction::trigger);
-                QTimer::singleShot(0, action, [&, preview, action] {
-                    cameWhileDrawing = Drawing(preview);
-                    takenWhileDrawing = action->isEnabled();
-                    action->trigger();
-                });
-                stage = Redrawing;
-            } else if (stage == Redrawing && preview && !Drawing(preview) &&
-                       preview->printer()->pageLayout().orientation() == QPageLayout::Landscape) {
-                takenWhenDrawn = PreviewAction(preview, command)->isEnabled();
-                pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
-                QTimer::singleShot(0, PreviewAction(preview, "Print"), &QAction::trigger);
-                stage = Printing;
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && !preview) {
-                // The print dialog of the last stage, or one the command opened.
-                if (stage == Printing && qobject_cast<QPrintDialog*>(dialog))
-                    stage = Done;
-                dialog->accept();
-            }
-        });
-        poll.start(20);
+        // Landscape makes the preview draw again, and the command comes while
+        // it draws; once drawn, the preview prints.
+        DialogScript script({[&](QWidget* modal) {
+                                 auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+                                 if (!preview || Drawing(preview))
+                                     return false;
+                                 QTimer::singleShot(0, preview, [&, preview] {
+                                     QAction* action = PreviewAction(preview, command);
+                                     QTimer::singleShot(0, action, [&, preview, action] {
+                                         cameWhileDrawing = Drawing(preview);
+                                         takenWhileDrawing = action->isEnabled();
+                                         action->trigger();
+                                     });
+                                     PreviewAction(preview, "Landscape")->trigger();
+                                     takenWhenDrawn = action->isEnabled();
+                                     pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+                                     PreviewAction(preview, "Print")->trigger();
+                                 });
+                                 return true;
+                             },
+                             On<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); })});
+        // Where the command was taken, its page setup is answered.
+        WhenOpened<QPageSetupDialog> pageSetup([](QPageSetupDialog* dialog) { dialog->accept(); });
         browser.printPreview(nullptr);
 
         EXPECT_TRUE(cameWhileDrawing) << command;
         EXPECT_FALSE(takenWhileDrawing) << command;
         EXPECT_TRUE(takenWhenDrawn) << command;
-        EXPECT_EQ(stage, Done) << command;
+        EXPECT_TRUE(script.ranThrough()) << command;
         EXPECT_GT(pages, 0) << command;
         // One job, on the paper and in the orientation the preview showed.
         const std::vector<PrintServer::Job> jobs = server.Jobs();
