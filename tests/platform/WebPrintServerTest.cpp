@@ -457,7 +457,7 @@ TEST(WebPrintServer, ThePreviewTakesNoCommandWhileItDraws)
         EXPECT_TRUE(takenWhenDrawn) << command;
         EXPECT_TRUE(script.ranThrough()) << command;
         EXPECT_GT(pages, 0) << command;
-        // One job, on the paper and in the orientation the preview showed.
+        // One job, on the paper shown; page setup keeps the landscape.
         const std::vector<PrintServer::Job> jobs = server.Jobs();
         EXPECT_EQ(jobs.size(), jobsBefore + 1) << command;
         if (jobs.size() > jobsBefore) {
