@@ -11,8 +11,8 @@
 
 #include <vector>
 
-// A page's size in the frame on a 1024 x 768 screen (below the command bar,
-// above the status strip) and on the usual 1920 x 1080 one.
+// A page's size in the frame on a screen of this size: below the command
+// bar, above the status strip.
 inline QSize PageOnScreen(int width, int height)
 {
     return QSize(width, height - CBarBtns::kHeight - CStusBar::kHeight);
