@@ -29,6 +29,7 @@
 
 namespace {
 
+constexpr int kBrowserLeft = 220;
 constexpr int kTreeIcon = 121;
 constexpr int kTitleBitmap = 113;
 constexpr int kSummaryNormal = 216;
@@ -114,8 +115,15 @@ CChildReport::CChildReport(QWidget* parent)
     // The buttons' bold 18-pixel font, made from the summary button's.
     m_font = ui::FontWithHeight(m_btnSummary->font(), 18, 700);
     m_btnSummary->setFont(m_font);
-    for (QPushButton* button : m_buttons)
-        button->setFont(m_font);
+    // Under the browser, laid out for a page 1280 pixels wide; a narrower page draws the row in.
+    m_buttonRow = {{{m_buttons[0], 260, 150},
+                    {m_buttons[1], 430, 210},
+                    {m_buttons[2], 650, 210},
+                    {m_buttons[3], 870, 210},
+                    {m_buttons[4], 1090, 150}},
+                   kBrowserLeft,
+                   1280 - kBrowserLeft,
+                   m_font};
 }
 
 QUrl CChildReport::PageUrl(const std::string& relativePath)
@@ -273,9 +281,6 @@ void CChildReport::resizeEvent(QResizeEvent* event)
     m_title->setGeometry(6, 6, 208, 45);
     m_tree->setGeometry(6, 51, 208, cy - 108);
     m_btnSummary->setGeometry(16, cy - 48, 188, 36);
-    m_browser.setGeometry(220, 5, cx - 221, cy - 65);
-    const int xs[5] = {260, 430, 650, 870, 1090};
-    const int ws[5] = {150, 210, 210, 210, 150};
-    for (int i = 0; i < 5; ++i)
-        m_buttons[i]->setGeometry(xs[i], cy - 43, ws[i], 30);
+    m_browser.setGeometry(kBrowserLeft, 5, cx - 221, cy - 65);
+    m_buttonRow.Fit(cx - kBrowserLeft, cy - 43, 30);
 }

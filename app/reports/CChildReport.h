@@ -1,5 +1,6 @@
 #pragma once
 #include "app/reports/CExplorer.h"
+#include "platform/ui/ButtonRow.h"
 
 #include <QFont>
 #include <QUrl>
@@ -69,5 +70,6 @@ protected:
 
 private:
     QPushButton* m_buttons[5] = {}; // 1119, 1120, 1121, 1122, 1124
+    ui::ButtonRow m_buttonRow;
     bool m_following = false;        // the list follows the page: no navigation of its own
 };

@@ -21,6 +21,7 @@ namespace {
 constexpr int kRowWidth = 895;
 constexpr int kButtonSize = 95;
 constexpr int kButtonPitch = 100;
+constexpr int kCornerWidth = 90; // the minimise and close buttons
 const char* const kDefaultWebPage = "https://www.example.com/";
 } // namespace
 
@@ -59,8 +60,10 @@ CBarBtns::CBarBtns(QWidget* parent) : QWidget(parent)
 
 QRect CBarBtns::CommandRect(int barWidth, int i)
 {
-    // A narrow bar starts the row at 0 and lets it overflow to the right.
-    const int x0 = std::max(0, (barWidth - kRowWidth) / 2);
+    // The row is centred, but moved left where it would reach the minimise
+    // button (a 1024-pixel screen); a narrow bar starts it at 0 and lets it
+    // overflow to the right.
+    const int x0 = std::max(0, std::min((barWidth - kRowWidth) / 2, barWidth - kCornerWidth - kRowWidth));
     return QRect(x0 + kButtonPitch * i, 1, kButtonSize, kButtonSize);
 }
 
@@ -80,7 +83,7 @@ void CBarBtns::resizeEvent(QResizeEvent* event)
     const int w = width();
     for (int i = 0; i < kCommandCount; ++i)
         m_btnCommand[i]->setGeometry(CommandRect(w, i));
-    m_btnMinimize->setGeometry(w - 90, 0, 45, 29);
+    m_btnMinimize->setGeometry(w - kCornerWidth, 0, 45, 29);
     m_btnClose->setGeometry(w - 45, 0, 45, 29);
 }
 

@@ -36,6 +36,9 @@ constexpr int kIdsRestoreFailed = 61292;
 constexpr int kIdsRestoredOverDamaged = 61300; // with where the damaged file was kept
 constexpr int kIdsMergeIntoDamaged = 61301;
 constexpr int kIdsTempUnwritable = 61303;      // with the temporary folder
+constexpr int kIdsEngineFilesKept = 61304;     // with where the journal files went
+constexpr int kIdsSettingsKept = 61305;
+constexpr int kIdsSettingsFromBackup = 61306;
 // After the sentence that the configured password does not open the register:
 constexpr int kIdsMergeRefused = 61322;
 constexpr int kIdsReplaceUnopenable = 61323; // a question, with where the register will be kept
@@ -239,16 +242,22 @@ void CDlgRestore::ShowOutcome() const
         ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
         return;
     case Result::RestoredOverDamaged:
-        if (m_outcome.keptAside.empty())
-            ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
-        else
-            base::ShowMessage(res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside), res::LoadString(kIdsHint),
-                              base::MbOk | base::MbIconInformation);
+    case Result::RestoredOverUnopenable: {
+        // Where everything of the old register went, and whose settings are in force, a paragraph each.
+        const int kept =
+            m_outcome.result == Result::RestoredOverDamaged ? kIdsRestoredOverDamaged : kIdsRestoredOverUnopenable;
+        std::string text = m_outcome.keptAside.empty() ? res::LoadString(kIdsRestoreDone)
+                                                       : res::LoadString(kept, m_outcome.keptAside);
+        if (!m_outcome.keptEngineFiles.empty()) {
+            std::string files;
+            for (const std::string& file : m_outcome.keptEngineFiles)
+                files += (files.empty() ? "" : "\r\n") + file;
+            text += "\r\n\r\n" + res::LoadString(kIdsEngineFilesKept, files);
+        }
+        text += "\r\n\r\n" + res::LoadString(m_outcome.settingsFromBackup ? kIdsSettingsFromBackup : kIdsSettingsKept);
+        base::ShowMessage(text, res::LoadString(kIdsHint), base::MbOk | base::MbIconInformation);
         return;
-    case Result::RestoredOverUnopenable:
-        base::ShowMessage(res::LoadString(kIdsRestoredOverUnopenable, m_outcome.keptAside), res::LoadString(kIdsHint),
-                          base::MbOk | base::MbIconInformation);
-        return;
+    }
     case Result::RegisterUnopenable:
         base::ShowMessage(UnopenableMessage(res::LoadString(m_bOverwrite ? kIdsRestoreFailed : kIdsMergeRefused)), {},
                           base::MbOk | base::MbIconError);

@@ -7,12 +7,12 @@
 #include "platform/base/Messages.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,7 +139,7 @@ CEditClient::CEditClient(QWidget* parent) : QDialog(parent)
     auto* birthRow = new QWidget(this);
     auto* birthLayout = new QHBoxLayout(birthRow);
     birthLayout->setContentsMargins(0, 0, 0, 0);
-    m_dateBirth = WithId(new QDateEdit(birthRow), 1049);
+    m_dateBirth = WithId(new DatePicker(birthRow), 1049);
     m_dateBirth->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     m_dateBirth->setCalendarPopup(true);
     m_dateBirth->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));

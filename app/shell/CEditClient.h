@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <QTime>
 
+class DatePicker;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,7 +44,7 @@ private:
     QLineEdit* m_editName = nullptr;
     QRadioButton* m_radioMale = nullptr;
     QRadioButton* m_radioFemale = nullptr;
-    QDateEdit* m_dateBirth = nullptr;
+    DatePicker* m_dateBirth = nullptr;
     QLineEdit* m_editHeight = nullptr;
     QLineEdit* m_editWeight = nullptr;
     QLineEdit* m_editTexts[6] = {}; // 1052 to 1057

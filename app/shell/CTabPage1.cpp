@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -38,6 +39,9 @@ QString Load(int id)
 
 constexpr std::uint32_t kValueColour = 0xC00000;
 constexpr int kValueWidth = 320;
+constexpr int kInfoPitch = 440;
+// The record columns' widths on a page wide enough for them all (the MeasID column is hidden).
+constexpr int kColumnWidths[CTabPage1::kMeasIdColumn] = {85, 120, 120, 120, 80, 80, 80, 80};
 constexpr int kRowHeight = 22;
 
 // Rows drawn as the page wants them: white cells, a check box for the tick
@@ -119,13 +123,10 @@ CTabPage1::CTabPage1(QWidget* parent) : QWidget(parent)
     const QFont labelFont = ui::FontWithHeight(font(), 16, 400);
     const QFont valueFont = ui::FontWithHeight(font(), 16, 700);
     for (int i = 0; i < 12; ++i) {
-        const int x = (i % 2) ? 470 : 30;
-        const int y = 52 + 26 * (i / 2);
         auto* label = new QLabel(QString::fromUtf8(kInfo[i].label), this);
         ui::SetControlId(label, kInfo[i].labelId);
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(x, y, 100, 22);
         // One line each, however long or broken the text: the rows are close together.
         auto* value = new ElidedLabel(this);
         ui::SetControlId(value, kInfo[i].valueId);
@@ -133,7 +134,7 @@ CTabPage1::CTabPage1(QWidget* parent) : QWidget(parent)
         QPalette palette = value->palette();
         palette.setColor(QPalette::WindowText, ui::FromColorref(kValueColour));
         value->setPalette(palette);
-        value->setGeometry(x + 108, y, kValueWidth, 22);
+        m_labels[i] = label;
         m_values[kInfo[i].valueId - 1034] = value;
     }
 
@@ -161,9 +162,8 @@ CTabPage1::CTabPage1(QWidget* parent) : QWidget(parent)
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->horizontalHeader()->setMinimumSectionSize(0);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    const int widths[kColumnCount] = {85, 120, 120, 120, 80, 80, 80, 80, 0};
-    for (int c = 0; c < kColumnCount; ++c)
-        m_list->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < kMeasIdColumn; ++c)
+        m_list->setColumnWidth(c, kColumnWidths[c]);
     m_list->setColumnHidden(kMeasIdColumn, true);
     connect(m_list, &QTableWidget::cellClicked, this, &CTabPage1::OnNMClickList);
 
@@ -180,6 +180,9 @@ CTabPage1::CTabPage1(QWidget* parent) : QWidget(parent)
     const QFont buttonFont = ui::FontWithHeight(m_btnOpen->font(), 18, 700);
     for (QPushButton* b : {m_btnOpen, m_btnDelete, m_btnCompare, m_btnMail})
         b->setFont(buttonFont);
+    // Laid out for a page 870 pixels wide; a narrower page draws the row in.
+    m_buttonRow = {{{m_btnOpen, 45, 140}, {m_btnDelete, 205, 140}, {m_btnCompare, 445, 140}, {m_btnMail, 685, 140}},
+                   0, 870, buttonFont};
     connect(m_btnOpen, &QPushButton::clicked, this, &CTabPage1::OnBnClickedOpen);
     connect(m_btnDelete, &QPushButton::clicked, this, &CTabPage1::OnBnClickedDelete);
     connect(m_btnCompare, &QPushButton::clicked, this, &CTabPage1::OnBnClickedCompare);
@@ -193,16 +196,37 @@ void CTabPage1::resizeEvent(QResizeEvent* event)
     const int h = height();
     m_frame->setGeometry(15, 242, w - 30, h - 309);
     m_list->setGeometry(16, 243, w - 32, h - 311);
-    const int y = h - 50;
-    m_btnOpen->setGeometry(45, y, 140, 30);
-    m_btnDelete->setGeometry(205, y, 140, 30);
-    m_btnCompare->setGeometry(445, y, 140, 30);
-    m_btnMail->setGeometry(685, y, 140, 30);
-    // The right column's values reach to the frame of a wide page.
-    for (int i = 1; i < 12; i += 2) {
-        QLabel* value = m_values[kInfo[i].valueId - 1034];
-        value->resize(std::max(kValueWidth, w - value->x() - 15), value->height());
+    m_buttonRow.Fit(w, h - 50, 30);
+    PlaceInfo(w);
+    FitRecordColumns();
+}
+
+void CTabPage1::PlaceInfo(int w)
+{
+    // Two columns 440 pixels apart; on a narrow page they share its width.
+    const int pitch = std::min(kInfoPitch, (w - 45) / 2);
+    for (int i = 0; i < 12; ++i) {
+        const int x = 30 + (i % 2) * pitch;
+        const int y = 52 + 26 * (i / 2);
+        m_labels[i]->setGeometry(x, y, 100, 22);
+        // The left column's values end before the right column; the right column's reach to the frame.
+        const int width = (i % 2) ? w - x - 123 : std::min(kValueWidth, pitch - 120);
+        m_values[kInfo[i].valueId - 1034]->setGeometry(x + 108, y, std::max(0, width), 22);
     }
+}
+
+void CTabPage1::FitRecordColumns()
+{
+    // The columns keep their widths where the list has room for them all;
+    // in a narrower list they shrink alike, leaving room for a vertical
+    // scroll bar, so the list never scrolls sideways.
+    int total = 0;
+    for (int width : kColumnWidths)
+        total += width;
+    const int room = m_list->width() - 2 * m_list->frameWidth() - m_list->verticalScrollBar()->sizeHint().width();
+    const double factor = room >= total ? 1.0 : std::max(0, room) / static_cast<double>(total);
+    for (int c = 0; c < kMeasIdColumn; ++c)
+        m_list->setColumnWidth(c, static_cast<int>(kColumnWidths[c] * factor));
 }
 
 void CTabPage1::paintEvent(QPaintEvent*)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/ButtonRow.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -52,11 +54,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceInfo(int width);
+    void FitRecordColumns();
+
     QFrame* m_frame = nullptr;
     QPushButton* m_btnOpen = nullptr;
     QPushButton* m_btnDelete = nullptr;
     QPushButton* m_btnCompare = nullptr;
     QPushButton* m_btnMail = nullptr;
     CTabTitle* m_title[2] = {};
+    QLabel* m_labels[12] = {}; // in page order
     QLabel* m_values[12] = {}; // 1034 to 1045
+    ui::ButtonRow m_buttonRow;
 };

@@ -8,7 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
-#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <mutex>
@@ -126,16 +126,18 @@ std::string RestoreTempFolder()
 
 std::string RestoreTempFilePath()
 {
-    // mkdtemp makes the folder with a name no one else has, readable by its owner only.
-    std::string pattern = (std::filesystem::path(RestoreTempFolder()) / "quillane-restore-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    // A folder with a name no one else has, open to its owner only; a killed
+    // restore leaves it for the next start.
+    std::string folder;
+    const std::string prefix = (std::filesystem::path(RestoreTempFolder()) / "quillane-restore-").string();
+    if (base::MakeRecordedLeftover(prefix, [](const std::string& name) { return ::mkdir(name.c_str(), 0700); },
+                                   folder) < 0)
         return {};
     {
         const std::lock_guard<std::mutex> guard(RestoreFoldersMutex());
-        RestoreFolders().insert(pattern);
+        RestoreFolders().insert(folder);
     }
-    base::RecordLeftover(pattern); // a killed restore leaves it for the next start
-    return (std::filesystem::path(pattern) / kRestoreFileName).string();
+    return (std::filesystem::path(folder) / kRestoreFileName).string();
 }
 
 void RemoveRestoreTempFile(const std::string& path)

@@ -5,9 +5,9 @@
 #include "platform/base/FolderLock.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/ReplacingFile.h"
-#include "platform/base/StringTable.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 
 #include <fcntl.h>
@@ -303,8 +303,10 @@ namespace fs = std::filesystem;
 
 // What a restore keeps of the register it replaces.
 const char* const kSettingsTables[] = {"SetValue", "ReportList", "Product"};
-// The engine's journal of a database file, beside it.
-constexpr const char* kJournal = "-journal";
+// The files the engine keeps beside a database file: its journal, its
+// write-ahead log and that log's index. Left beside a register they were not
+// written for, they would be played into it at its next open.
+const char* const kEngineFiles[] = {"-journal", "-wal", "-shm"};
 constexpr int kIdsFolderInUse = 61325;
 
 // Opens the backup and the database the restore writes: false when either
@@ -457,15 +459,71 @@ bool CopyInto(const fs::path& from, int to)
     return true;
 }
 
-// "Data.dll.<what>-YYYYMMDD-HHMMSS", the name a register is kept aside under now.
-std::string AsideBase(const char* what)
+// Whether the name, or that name with the ending of an engine file, is taken.
+bool Taken(const std::string& name)
+{
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0)
+        return true;
+    for (const char* ending : kEngineFiles) {
+        if (::lstat((name + ending).c_str(), &st) == 0)
+            return true;
+    }
+    return false;
+}
+
+enum class Kept { Yes, NameTaken, Failed };
+
+// The damaged file under a second name or, where the file system has no
+// such names, as a copy flushed to disk, its owner's as the file was.
+Kept KeepFile(const std::string& real, const std::string& name, const struct stat& old)
+{
+    if (::link(real.c_str(), name.c_str()) == 0)
+        return Kept::Yes;
+    if (errno == EEXIST)
+        return Kept::NameTaken;
+    Fd copy(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (copy.get() < 0)
+        return errno == EEXIST ? Kept::NameTaken : Kept::Failed;
+    (void)::fchown(copy.get(), old.st_uid, old.st_gid); // where the process may give it away
+    if (CopyInto(real, copy.get()) && ::fsync(copy.get()) == 0 && copy.Close())
+        return Kept::Yes;
+    ::unlink(name.c_str());
+    return Kept::Failed;
+}
+
+// Renames unless `to` exists.
+bool MoveNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot refuse: the name was free a moment ago.
+    return errno == EINVAL && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// What a replace keeps of the register it replaces.
+struct Aside {
+    std::string file;                                      // the damaged file; empty when there was none
+    std::vector<std::pair<std::string, std::string>> moved; // each engine file: where it was, where it is
+};
+
+void PutBack(const Aside& aside)
+{
+    for (const auto& [from, to] : aside.moved)
+        ::rename(to.c_str(), from.c_str());
+    if (!aside.file.empty())
+        ::unlink(aside.file.c_str());
+}
+
+// "<register>.<what>-YYYYMMDD-HHMMSS": the name a register is kept aside under now.
+std::string AsideBase(const std::string& real, const char* what)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string(kDatabaseFileName) + "." + what + "-" + stamp;
+    return real + "." + what + "-" + stamp;
 }
 
 // The n-th name tried for a register kept aside: base, then base-2, base-3, ...
@@ -476,53 +534,67 @@ std::string AsideName(const std::string& base, int n)
 
 constexpr int kAsideNames = 99;
 
-// `base`, made as a second name of the register file (or, where the file
-// system has no such names, a copy of it), with a number after it when that
-// name is taken. Empty when it cannot be made.
-std::string KeepAside(const std::string& base)
+// Keeps the old file (when there is one: `old` is its status) as `base`, with
+// a number after it when that name is taken, and moves every engine file
+// beside the register to that name followed by its own ending, in every case.
+// Nothing when that fails; nothing is kept or moved then.
+std::optional<Aside> KeepAside(const std::string& real, const struct stat* old, const std::string& base)
 {
     for (int n = 1; n <= kAsideNames; ++n) {
-        const std::string aside = AsideName(base, n);
-        if (::link(kDatabaseFileName, aside.c_str()) == 0)
-            return aside;
-        if (errno == EEXIST)
+        const std::string name = AsideName(base, n);
+        if (Taken(name))
             continue;
-        Fd copy(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (copy.get() < 0) {
-            if (errno == EEXIST)
+        Aside aside;
+        if (old) {
+            const Kept kept = KeepFile(real, name, *old);
+            if (kept == Kept::NameTaken)
                 continue;
-            return {};
+            if (kept == Kept::Failed)
+                return std::nullopt;
+            aside.file = name;
         }
-        if (CopyInto(kDatabaseFileName, copy.get()) && ::fsync(copy.get()) == 0 && copy.Close())
-            return aside;
-        ::unlink(aside.c_str());
-        return {};
+        for (const char* ending : kEngineFiles) {
+            const std::string from = real + ending;
+            if (MoveNoReplace(from, name + ending)) {
+                aside.moved.emplace_back(from, name + ending);
+            } else if (errno != ENOENT) {
+                PutBack(aside);
+                return std::nullopt;
+            }
+        }
+        return aside;
     }
-    return {};
+    return std::nullopt;
 }
 
-void SyncFolder()
+// Where a file really is, for the operator.
+std::string Located(const std::string& path)
 {
-    Fd folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    return ec ? fs::absolute(path, ec).string() : real.string();
 }
 
 // Replaces a damaged, unopenable or missing "Data.dll" by the backup's
-// register, carried as a replace-restore carries it, and keeps the old file
-// under asideBase. "Data.dll" is at every moment either the old file or the
-// whole new one.
-RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing, const std::string& asideBase)
+// register, carried as a replace-restore carries it, keeping the old file as
+// "<register>.damaged-YYYYMMDD-HHMMSS", or under keepAs when given. "Data.dll"
+// is at every moment either the old file or the whole new one. Through a link
+// every step is taken on the file it reaches, in that file's folder, where the
+// engine keeps its files too.
+RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing,
+                              const std::string& keepAs = {})
 {
     RestoreOutcome outcome;
+    const std::string real = base::ResolveSaveTarget(kDatabaseFileName);
     struct stat old {};
-    const bool hadFile = !missing && ::stat(kDatabaseFileName, &old) == 0;
+    const bool hadFile = !missing && ::stat(real.c_str(), &old) == 0;
     // Read before the new register is made: the settings go with the clinic, not with the backup.
     const std::optional<std::vector<TableRows>> settings = hadFile ? ReadSettings() : std::nullopt;
 
-    // The new register is built beside "Data.dll", so that one rename puts it
-    // in place, with the mode of the file it replaces; unless put in place it goes.
-    base::ReplacingFile fresh(kDatabaseFileName, base::FileAccess::Private);
+    // The new register is built beside the register, so that one rename puts
+    // it in place, with the owner and mode of the file it replaces; unless put
+    // in place it goes.
+    base::ReplacingFile fresh(real, base::FileAccess::Private);
     if (!fresh.ok() || !CopyInto(tempFile, fresh.fd()))
         return outcome;
     fresh.CloseFd();
@@ -551,28 +623,24 @@ RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, b
         }
     } // closed: nothing of the new register is left in a journal
 
-    std::string aside;
-    const std::string journal = std::string(kDatabaseFileName) + kJournal;
-    bool journalMoved = false;
-    if (hadFile) {
-        aside = KeepAside(asideBase);
-        if (aside.empty())
-            return outcome;
-        // A journal the engine could not play into the damaged file must never be played into the new one.
-        journalMoved = ::rename(journal.c_str(), (aside + kJournal).c_str()) == 0;
-    }
+    const std::optional<Aside> aside =
+        KeepAside(real, hadFile ? &old : nullptr, keepAs.empty() ? AsideBase(real, "damaged") : keepAs);
+    if (!aside)
+        return outcome;
+    // What was kept and moved is on the disk before the new register takes
+    // the name: after a power cut, a journal back beside it would be played into it.
+    base::SyncFolderOf(real);
     if (!fresh.Commit()) {
-        if (journalMoved)
-            ::rename((aside + kJournal).c_str(), journal.c_str());
-        if (!aside.empty())
-            ::unlink(aside.c_str());
+        PutBack(*aside);
         return outcome;
     }
-    SyncFolder();
-    if (!aside.empty()) {
-        ::chmod(aside.c_str(), 0600);
-        std::error_code ec;
-        outcome.keptAside = fs::absolute(aside, ec).string();
+    if (!aside->file.empty()) {
+        ::chmod(aside->file.c_str(), 0600);
+        outcome.keptAside = Located(aside->file);
+    }
+    for (const auto& [from, to] : aside->moved) {
+        ::chmod(to.c_str(), 0600);
+        outcome.keptEngineFiles.push_back(Located(to));
     }
     outcome.result = RestoreOutcome::Result::RestoredOverDamaged;
     return outcome;
@@ -599,13 +667,11 @@ bool RegisterUnopenable()
 
 std::string UnopenableAsideName()
 {
-    const std::string base = AsideBase("unopened");
-    std::error_code ec;
-    for (int n = 1; n < kAsideNames; ++n) {
-        if (fs::symlink_status(AsideName(base, n), ec).type() == fs::file_type::not_found)
-            return AsideName(base, n);
-    }
-    return AsideName(base, kAsideNames);
+    const std::string base = AsideBase(base::ResolveSaveTarget(kDatabaseFileName), "unopened");
+    int n = 1;
+    while (n < kAsideNames && Taken(AsideName(base, n)))
+        ++n;
+    return AsideName(base, n);
 }
 
 RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName,
@@ -625,7 +691,7 @@ RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool me
     case Health::Damaged:
     case Health::Missing:
         if (overwrite)
-            outcome = ReplaceDamaged(tempFile, mergeSameName, live.health == Health::Missing, AsideBase("damaged"));
+            outcome = ReplaceDamaged(tempFile, mergeSameName, live.health == Health::Missing);
         else
             outcome.result = RestoreOutcome::Result::RegisterDamaged;
         break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -17,9 +18,12 @@ struct RestoreOutcome {
     };
     Result result = Result::Failed;
     // RestoredOverDamaged, RestoredOverUnopenable: where the old register was
-    // kept (empty when there was no file), and whether the settings tables
-    // came from the backup because the old register's could not be read whole.
+    // kept (empty when there was no file), where the engine's files found
+    // beside it (journal, write-ahead log and its index) were moved, and
+    // whether the settings tables came from the backup because the old
+    // register's could not be read whole (or there was none).
     std::string keptAside;
+    std::vector<std::string> keptEngineFiles;
     bool settingsFromBackup = false;
     // Failed: the cause for the operator, when one is known.
     std::string detail;
@@ -52,7 +56,10 @@ struct RestoreOutcome {
 // overwrite it is replaced: a new register is built beside it from the backup,
 // with the settings tables of the damaged one when they can be read whole,
 // and renamed over it in one step; the damaged file is kept beside it as
-// "Data.dll.damaged-YYYYMMDD-HHMMSS" (owner only), with any journal of it.
+// "Data.dll.damaged-YYYYMMDD-HHMMSS" (owner only), and the engine's files
+// beside it (present also when the register is missing) are moved to that
+// name with their own endings. A link at "Data.dll" is resolved once: all of
+// it happens to the file the link reaches, in that file's folder.
 //
 // A "Data.dll" that is at least a page long but cannot be opened with the
 // configured password may be a sound register with another password: it is

@@ -6,9 +6,10 @@
 //
 //   corvelle_bench [RUNS]      (default 5 runs per file; the best one counts)
 #include "bench/fonttool/ReportSet.h"
+#include "bench/fonttool/Measure.h"
 #include "platform/base/NumberFormat.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,7 @@
 #include <vector>
 
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -36,30 +33,12 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
 // Wall time of one run of a program, in seconds; -1 when it fails.
 double TimeRun(const std::vector<std::string>& args, const std::vector<int>& acceptedCodes)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 01 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 01, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
+    const bench::ProgramRun run = bench::RunProgram(args);
+    for (const int code : acceptedCodes) {
+        if (run.exitCode == code)
+            return run.seconds;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status))
-        return -1;
-    bool accepted = false;
-    for (const int code : acceptedCodes)
-        accepted = accepted || WEXITSTATUS(status) == code;
-    return accepted ? std::chrono::duration<double>(end - start).count() : -1;
+    return -1;
 }
 
 std::string Fixed(double value, int decimals)
@@ -89,11 +68,6 @@ double OnOneCore(Action action)
     return result;
 }
 
-std::string Pad(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,8 +79,8 @@ int main(int argc, char** argv)
     std::cout << "Corvelle " << CORVELLE_BINARY << "\n"
               << "qpdf --object-streams=disable --recompress-flate --compression-level=9\n"
               << "best of " << runs << " runs, wall time in milliseconds\n\n";
-    std::cout << Pad("file", 26) << Pad("bytes", 10) << Pad("corvelle", 10) << Pad("1 core", 9) << Pad("qpdf", 9)
-              << Pad("ratio", 7) << Pad("ms/page", 9) << "\n";
+    std::cout << bench::Pad("file", 26) << bench::Pad("bytes", 10) << bench::Pad("corvelle", 10) << bench::Pad("1 core", 9) << bench::Pad("qpdf", 9)
+              << bench::Pad("ratio", 7) << bench::Pad("ms/page", 9) << "\n";
     std::vector<double> perPages[2];
 
     bool ok = true;
@@ -138,9 +112,9 @@ int main(int argc, char** argv)
             bestQpdf = std::min(bestQpdf, q);
         }
         perPages[input.objectStreams ? 1 : 0].push_back(best);
-        std::cout << Pad(input.name, 26) << Pad(std::to_string(bytes.size()), 10) << Pad(Fixed(best * 1000, 1), 10)
-                  << Pad(Fixed(bestOneCore * 1000, 1), 9) << Pad(Fixed(bestQpdf * 1000, 1), 9)
-                  << Pad(Fixed(best / bestQpdf, 2), 7) << Pad(Fixed(best * 1000 / input.pages, 3), 9) << "\n";
+        std::cout << bench::Pad(input.name, 26) << bench::Pad(std::to_string(bytes.size()), 10) << bench::Pad(Fixed(best * 1000, 1), 10)
+                  << bench::Pad(Fixed(bestOneCore * 1000, 1), 9) << bench::Pad(Fixed(bestQpdf * 1000, 1), 9)
+                  << bench::Pad(Fixed(best / bestQpdf, 2), 7) << bench::Pad(Fixed(best * 1000 / input.pages, 3), 9) << "\n";
     }
     // Linear growth: the time each further page adds.
     for (int kind = 0; kind < 2; ++kind) {

@@ -30,6 +30,7 @@ enum Layout : unsigned {
     kFormContents = 16,   // a form draws the first page's stream
     kMorePages = 32,      // two more pages, so that streams are rewritten side by side
     kInherited = 64,      // the "/Pages" node names the first page's resources
+    kFormWithout = 128,   // those resources name the first page's stream as a form without resources
 };
 
 // Codes 0x20 to 0x7E give their ASCII characters, the others are missing.
@@ -124,7 +125,8 @@ bool RewritePages(unsigned layout, const std::string& content, std::string& out)
     Define(pdf, 6, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic>>");
     Define(pdf, 7, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
     Define(pdf, 8, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic>>");
-    Define(pdf, 10, "<</Font<</F1 5 0 R/F2 6 0 R/F3 7 0 R/F4 null/F9 8 0 R>>>>");
+    Define(pdf, 10, std::string("<</Font<</F1 5 0 R/F2 6 0 R/F3 7 0 R/F4 null/F9 8 0 R>>") +
+                        (layout & kFormWithout ? "/XObject<</Fm 20 0 R>>" : "") + ">>");
     Define(pdf, 11, layout & kOtherFonts ? "<</Font<</F3 7 0 R>>>>" : "<</Font<</F1 5 0 R/F#32 6 0 R/F9 8 0 R>>>>");
     Define(pdf, 9, "<</Type/Font/Subtype/Type0/BaseFont/MS-Gothic>>");
     DefineStream(pdf, 20, content);

@@ -10,10 +10,15 @@ Prints "FAIL BEFORE:" and the first differences of each pair that differs
 (or that a reader cannot read) and exits 1 when any does.
 
 What the rewrite changes on purpose is left out: fonts (the resources point
-at a new one), the data of page content streams (the text is re-encoded; the
-text per page is compared instead), "/Producer" and "/Creator" of the
-document information, stream lengths and the cross-reference entries of the
-trailer. Objects are compared by where they are reached, not by number.
+at a new one), the data of the streams a page draws with its resources (its
+content, and forms, tiling patterns and annotation appearances without
+resources of their own: the text is re-encoded; the text per page is
+compared instead), "/Producer" and "/Creator" of the document information,
+stream lengths and the cross-reference entries of the trailer. Objects are
+compared by where they are reached, not by number. Page text is compared
+as it reads: any run of white space counts as one space (the rewritten text
+may break its lines elsewhere), and the entity "&nbsp;", which the tool
+turns into a space on purpose, is read as a space in the original.
 """
 
 import base64
@@ -62,9 +67,41 @@ class Reachable:
                 for ref in contents if isinstance(contents, list) else [contents]:
                     if isinstance(ref, str):
                         self.contents.add(ref)
+                self.contents.update(self.drawn_with_resources(body))
 
     def body(self, ref):
         return self.objects.get("obj:" + ref)
+
+    def resolved(self, v):
+        """What a reference refers to (a stream's dictionary), or v itself."""
+        if isinstance(v, str) and REFERENCE.fullmatch(v):
+            entry = self.body(v) or {}
+            return entry.get("value", entry.get("stream", {}).get("dict"))
+        return v
+
+    def without_resources(self, ref):
+        """Whether ref is a form or tiling pattern without resources of its own."""
+        entry = self.body(ref) if isinstance(ref, str) else None
+        stream = (entry or {}).get("stream", {}).get("dict")
+        return isinstance(stream, dict) and "/Resources" not in stream and stream.get("/Subtype", "/Form") == "/Form"
+
+    def drawn_with_resources(self, page):
+        """The streams drawn with the page's resources for want of their own."""
+        candidates = []
+        resources = self.resolved(page.get("/Resources"))
+        for kind in ("/XObject", "/Pattern"):
+            named = self.resolved(resources.get(kind)) if isinstance(resources, dict) else None
+            candidates += named.values() if isinstance(named, dict) else []
+        annots = self.resolved(page.get("/Annots"))
+        for annot in annots if isinstance(annots, list) else []:
+            annot = self.resolved(annot)
+            appearances = self.resolved(annot.get("/AP")) if isinstance(annot, dict) else None
+            for appearance in appearances.values() if isinstance(appearances, dict) else []:
+                # A stream, or a dictionary of streams by appearance state.
+                stream = isinstance(appearance, str) and "stream" in (self.body(appearance) or {})
+                states = None if stream else self.resolved(appearance)
+                candidates += states.values() if isinstance(states, dict) else [appearance]
+        return {ref for ref in candidates if self.without_resources(ref)}
 
     def is_font(self, ref):
         entry = self.body(ref) or {}
@@ -131,6 +168,11 @@ def pages_text(path):
     return run.stdout.decode(errors="replace").split("\f"), complaints
 
 
+def reading(text, entity=False):
+    """Page text as it reads: white space runs as one space."""
+    return " ".join((text.replace("&nbsp;", " ") if entity else text).split())
+
+
 def first_difference(name, before, after):
     """The first of two lists of texts that differ, each shown on one line."""
     for i, (b, a) in enumerate(zip(before, after)):
@@ -152,7 +194,9 @@ def differences(before, after):
     added = list((Counter(texts[1][1]) - Counter(texts[0][1])).elements())
     problems = [
         first_difference("reachable-object line", objects[0], objects[1]),
-        first_difference("page", texts[0][0], texts[1][0]),
+        first_difference(
+            "page", [reading(page, entity=True) for page in texts[0][0]], [reading(page) for page in texts[1][0]]
+        ),
         "pdftotext complains of the rewrite: %.300s" % added[0] if added else None,
     ]
     return [p for p in problems if p]

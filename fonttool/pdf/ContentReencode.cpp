@@ -393,12 +393,31 @@ PageRewriter::PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> new
 {
 }
 
+namespace {
+
+// What a value stands for: the body of the object it refers to, or the value
+// itself; nothing for a reference to an object that was not read.
+const PDF::Item* Direct(const PDF::Item& value)
+{
+    if (value.type != PDF::Type::refer)
+        return &value;
+    if (!value.target || value.target->type != PDF::Type::object || value.target->items.empty())
+        return nullptr;
+    return &value.target->items.front();
+}
+
+const PDF::Item* DirectEntry(const PDF::Item& dictionary, std::string_view key)
+{
+    return dictionary.Has(key) ? Direct(dictionary.Get(key)) : nullptr;
+}
+
+} // namespace
+
 void PageRewriter::ProcessPage(PDF::Item& page)
 {
     std::shared_ptr<PDF::Item> resourcesObject = page.Get("/Resources").AsRefer();
     PDF::Item& resourcesBody = resourcesObject->AsObject();
     std::shared_ptr<PDF::Item> contentsObject = page.Get("/Contents").AsRefer();
-    PDF::Item& contentsBody = contentsObject->AsObject();
 
     // Pages may share one resource dictionary: its font names are read
     // before the first of them points the entries at the new font.
@@ -415,32 +434,97 @@ void PageRewriter::ProcessPage(PDF::Item& page)
             resources.fonts.emplace(DecodeName(key), &font->second);
             value.target = newFont_;
         }
+        // Readers draw a form or tiling pattern without resources of its own
+        // with those of the page.
+        if (!resources.fonts.empty()) {
+            for (const char* kind : {"/XObject", "/Pattern"}) {
+                const PDF::Item* named = DirectEntry(resourcesBody, kind);
+                if (named && named->type == PDF::Type::dictionary) {
+                    for (const auto& [name, value] : named->dict)
+                        NoteWithoutResources(value, resources.fonts);
+                }
+            }
+        }
     }
     ++resources.pageRefs;
 
-    // A content stream shared by pages is rewritten once.
-    auto [con, firstContents] = contents_.try_emplace(contentsObject.get());
-    Contents& contents = con->second;
-    ++contents.pageRefs;
-    if (!firstContents) {
-        if (*contents.fonts != resources.fonts)
-            throw PDF::LogicError("Pages share a content stream but not their fonts.");
+    Note(contentsObject, resources.fonts, true);
+
+    // So are the appearances of the page's annotations.
+    const PDF::Item* annots = resources.fonts.empty() ? nullptr : DirectEntry(page, "/Annots");
+    if (!annots || annots->type != PDF::Type::array)
         return;
+    for (const PDF::Item& entry : annots->items) {
+        const PDF::Item* annot = Direct(entry);
+        const PDF::Item* appearances = annot ? DirectEntry(*annot, "/AP") : nullptr;
+        if (!appearances || appearances->type != PDF::Type::dictionary)
+            continue;
+        for (const auto& [key, appearance] : appearances->dict) {
+            // A stream, or a dictionary of streams by appearance state.
+            const PDF::Item* states = Direct(appearance);
+            if (states && states->type == PDF::Type::dictionary) {
+                for (const auto& [state, value] : states->dict)
+                    NoteWithoutResources(value, resources.fonts);
+            } else {
+                NoteWithoutResources(appearance, resources.fonts);
+            }
+        }
     }
-    contents.object = contentsObject;
-    contents.fonts = &resources.fonts;
-    jobs_.push_back({&contentsBody, &contents, nullptr});
+}
+
+void PageRewriter::NoteWithoutResources(const PDF::Item& value, const FontNameTable& fonts)
+{
+    const PDF::Item* body = value.type == PDF::Type::refer ? Direct(value) : nullptr;
+    if (!body || body->type != PDF::Type::stream || body->Has("/Resources"))
+        return;
+    if (body->Has("/Subtype") && !body->Get("/Subtype").IsName("/Form"))
+        return; // an image
+    Note(value.target, fonts, false);
+}
+
+// A stream drawn from several places is rewritten once.
+void PageRewriter::Note(const std::shared_ptr<PDF::Item>& object, const FontNameTable& fonts, bool page)
+{
+    auto [found, first] = contents_.try_emplace(object.get());
+    Contents& contents = found->second;
+    ++contents.refs;
+    contents.page = contents.page || page;
+    if (std::none_of(contents.fonts.begin(), contents.fonts.end(),
+                     [&fonts](const FontNameTable* known) { return *known == fonts; }))
+        contents.fonts.push_back(&fonts);
+    if (!first)
+        return;
+    contents.object = object;
+    jobs_.push_back({&object->AsObject(), &contents, nullptr});
 }
 
 void PageRewriter::Run(Job& job)
 {
     try {
-        std::string text = job.stream->DecodeStream();
-        if (!job.contents->fonts->empty()) {
-            std::string rewritten = ReencodeContent(text, *job.contents->fonts, job.contents->changed);
-            text.swap(rewritten);
+        PDF::Item& stream = *job.stream;
+        Contents& contents = *job.contents;
+        // A stream other than a page's may be stored as it stands.
+        const bool stored = !contents.page && !stream.Has("/Filter");
+        const std::string text = stored ? stream.text : stream.DecodeStream();
+        std::string rewritten;
+        for (std::size_t i = 0; i < contents.fonts.size(); ++i) {
+            bool changed = false;
+            std::string result = contents.fonts[i]->empty() ? text : ReencodeContent(text, *contents.fonts[i], changed);
+            if (i == 0) {
+                rewritten = std::move(result);
+                contents.changed = changed;
+            } else if (result != rewritten) {
+                throw PDF::LogicError("A content stream is drawn with fonts that rewrite it differently.");
+            }
         }
-        job.stream->SetStreamData(text);
+        if (!contents.page && !contents.changed)
+            return;
+        stream.SetStreamData(rewritten);
+        if (stored) {
+            PDF::Item filter(stream.owner);
+            filter.Load(PDF::Type::name, "/FlateDecode");
+            stream.dict.insert_or_assign("/Filter", std::move(filter));
+        }
     } catch (...) {
         job.error = std::current_exception();
     }
@@ -501,7 +585,7 @@ void PageRewriter::CheckSharing(const PageTree& tree) const
             throw PDF::LogicError("Replaced fonts are used from a shared resource dictionary.");
     }
     for (const auto& [key, contents] : contents_) {
-        if (contents.changed && contents.object.use_count() - 2 > contents.pageRefs)
+        if (contents.changed && contents.object.use_count() - 2 > contents.refs)
             throw PDF::LogicError("A rewritten content stream is used elsewhere.");
     }
 }

@@ -37,17 +37,22 @@ void AppendReencoded(std::string& out, std::string_view token, bool hex, const C
 std::string ReencodeContent(std::string_view content, const FontNameTable& fonts, bool& changed);
 
 // Rewrites the pages for the font replacement: points their replaced font
-// resources at the new font and re-encodes their content streams.
+// resources at the new font and re-encodes the content streams drawn with
+// those resources.
 class PageRewriter {
 public:
     PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> newFont);
 
     // Points the page's replaced font resources at the new font and notes
-    // its content stream for rewriting.
+    // for rewriting its content stream and the streams that draw with the
+    // page's resources for want of their own: forms and tiling patterns the
+    // resources name, and the page's annotation appearances.
     void ProcessPage(PDF::Item& page);
 
-    // Rewrites and compresses the noted content streams, several at a time
-    // (each is independent of the others); the first failure in page order
+    // Rewrites the noted streams, several at a time (each is independent of
+    // the others): a page's content stream is compressed again, another
+    // stream only when its text changes. A stream drawn with fonts that
+    // would rewrite it differently fails; the first failure in page order
     // is raised.
     void Finish();
 
@@ -65,8 +70,11 @@ private:
     };
     struct Contents {
         std::shared_ptr<PDF::Item> object;
-        const FontNameTable* fonts = nullptr;
-        long pageRefs = 0;
+        // The different font name tables it is drawn with.
+        std::vector<const FontNameTable*> fonts;
+        // The references to it that the pages lead to.
+        long refs = 0;
+        bool page = false;
         bool changed = false;
     };
     struct Job {
@@ -74,6 +82,10 @@ private:
         Contents* contents;
         std::exception_ptr error;
     };
+    void Note(const std::shared_ptr<PDF::Item>& object, const FontNameTable& fonts, bool page);
+    // Notes the stream `value` refers to when it draws with the resources
+    // it is used with: a form or tiling pattern without resources of its own.
+    void NoteWithoutResources(const PDF::Item& value, const FontNameTable& fonts);
     static void Run(Job& job);
 
     const FontMaps& fonts_;

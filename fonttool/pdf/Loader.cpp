@@ -2,11 +2,13 @@
 #include "fonttool/pdf/Diagnostics.h"
 #include "fonttool/pdf/Input.h"
 #include "fonttool/pdf/Pdf.h"
+#include "fonttool/pdf/StreamCodec.h"
 #include "platform/base/NumberFormat.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,6 +25,17 @@ struct LoadFailure {
 {
     throw LoadFailure{base::FormatInt(code)};
 }
+
+// The cross-reference data holds more rows than the whole load may read; no
+// section is read past it.
+struct TooManyRows : LoadFailure {};
+
+// Every row of cross-reference data stands for an object or a free number,
+// and a file holds fewer objects than bytes: the rows of all sections
+// together may number at most the file's bytes, or this many in a smaller
+// file. Without a bound a few kilobytes of compressed rows would cost
+// minutes and gigabytes.
+constexpr std::uint64_t kMinRowBudget = 4096;
 
 struct Record {
     bool pending = true;
@@ -47,7 +60,10 @@ private:
 
 class Loader {
 public:
-    Loader(PDF& pdf, Input& in) : pdf_(pdf), in_(in), data_(in.Data()) {}
+    Loader(PDF& pdf, Input& in)
+        : pdf_(pdf), in_(in), data_(in.Data()), rowBudget_(std::max<std::uint64_t>(data_.size(), kMinRowBudget))
+    {
+    }
 
     void Run()
     {
@@ -176,6 +192,7 @@ private:
                 in_.Seek(static_cast<std::int64_t>(in_.Tell() + 20));
                 if (!IsClassicEntry(entry))
                     Fail(6);
+                SpendRows(1);
                 Record record;
                 record.kind = entry[17] == 'n' ? 1 : 0;
                 record.offset = DigitsValue(entry.substr(0, 10));
@@ -238,7 +255,6 @@ private:
         if (widths[0] + widths[1] + widths[2] == 0)
             Fail(15);
         const std::vector<std::pair<std::int64_t, std::int64_t>> subsections = Subsections(body);
-        const std::string decoded = body.DecodeStream();
 
         // A negative width reads nothing; an entry that reads no byte at all
         // could never end the table.
@@ -247,6 +263,24 @@ private:
             entryBytes += width > 0 ? static_cast<std::uint64_t>(width) : 0;
         if (entryBytes == 0)
             Fail(15);
+
+        // Inflated no further than the rows left in the budget need; a
+        // predictor adds at most one byte per byte of a row.
+        const std::uint64_t budgetBytes =
+            entryBytes > MaxInflatedBytes() ? UINT64_MAX : (rowBudget_ + 1) * 2 * entryBytes;
+        std::string decoded;
+        if (budgetBytes < MaxInflatedBytes()) {
+            std::optional<std::string> within = body.DecodeStreamWithin(static_cast<std::size_t>(budgetBytes));
+            if (!within)
+                OutOfRows();
+            decoded = std::move(*within);
+        } else {
+            decoded = body.DecodeStream();
+        }
+        std::uint64_t listed = 0;
+        for (const auto& subsection : subsections)
+            listed += static_cast<std::uint64_t>(subsection.second);
+        SpendRows(std::min<std::uint64_t>(listed, decoded.size() / entryBytes));
 
         // The rows are numbered by the subsections; rows beyond them are not
         // part of the table, and the table may end before them.
@@ -321,8 +355,10 @@ private:
             const bool linked = Succeeds([&] { prev = LinkOf(*trailer, "/Prev"); });
             std::vector<Record> streamRows;
             const bool streamRead = !table || Succeeds([&] {
+                // Sections of an update may name the stream of the file they
+                // update; its rows stand already.
                 const std::int64_t xrefStm = LinkOf(*trailer, "/XRefStm");
-                if (xrefStm >= 0) {
+                if (xrefStm >= 0 && !xrefStreams_.count(static_cast<std::uint64_t>(xrefStm))) {
                     in_.Seek(xrefStm);
                     PDF::Item streamTrailer;
                     ReadXrefStream(xrefStm, streamTrailer, streamRows);
@@ -359,12 +395,16 @@ private:
         }
     }
 
+    // Runs a step that reads an earlier section; false when the section
+    // cannot be read. A spent budget ends the whole load.
     template <typename Step>
     static bool Succeeds(Step step)
     {
         try {
             step();
             return true;
+        } catch (const TooManyRows&) {
+            throw;
         } catch (const LoadFailure&) {
         } catch (const std::exception&) {
         }
@@ -384,8 +424,25 @@ private:
 
     void Decide(const Record& record)
     {
-        if (decided_.insert(record.number).second)
+        if (!decided_.insert(record.number).second)
+            return;
+        if (record.kind == 0)
+            free_.insert(record.number);
+        else
             records_.push_back(record);
+    }
+
+    void SpendRows(std::uint64_t rows)
+    {
+        if (rows > rowBudget_)
+            OutOfRows();
+        rowBudget_ -= rows;
+    }
+
+    [[noreturn]] void OutOfRows()
+    {
+        pdf_.damaged = true;
+        throw TooManyRows{{"More cross-reference rows than the file can hold."}};
     }
 
     // Objects are read in dependency order: a stream whose length object is
@@ -397,16 +454,16 @@ private:
         for (std::size_t i = 0; i < records_.size(); ++i) {
             Record& record = records_[i];
             // A cross-reference stream is not one of the document's objects.
-            if (record.kind == 1 && xrefStreams_.count(record.offset))
-                record.kind = 0;
+            if (record.kind == 1 && xrefStreams_.count(record.offset)) {
+                free_.insert(record.number);
+                record.pending = false;
+                continue;
+            }
             if (record.kind == 1 || record.kind == 2) {
                 inUse_.insert(static_cast<std::int32_t>(record.number));
                 pdf_.GetObject(static_cast<std::int32_t>(record.number))->generation = Generation(record);
             }
-            if (record.kind == 0) {
-                pdf_.GetObject(static_cast<std::int32_t>(record.number));
-                record.pending = false;
-            } else if (record.kind == 1) {
+            if (record.kind == 1) {
                 work_.push_back({false, i});
             } else if (record.kind == 2) {
                 auto [bucket, added] = bucketOf.emplace(record.stream, buckets_.size());
@@ -570,12 +627,7 @@ private:
     // section read lists might have been in it and count the same.
     void MarkUnreadObjects()
     {
-        std::unordered_set<std::uint32_t> freed;
         for (const Record& record : records_) {
-            if (record.kind == 0) {
-                freed.insert(record.number);
-                continue;
-            }
             if (!record.pending)
                 continue;
             const auto object = pdf_.FindObject(static_cast<std::int32_t>(record.number));
@@ -586,7 +638,7 @@ private:
             return;
         for (const auto& [number, position] : pdf_.index) {
             PDF::Item& object = *pdf_.objects[static_cast<std::size_t>(position)];
-            if (object.type != PDF::Type::object && !freed.count(static_cast<std::uint32_t>(number)))
+            if (object.type != PDF::Type::object && !free_.count(static_cast<std::uint32_t>(number)))
                 object.failedToLoad = true;
         }
     }
@@ -599,8 +651,12 @@ private:
     PDF& pdf_;
     Input& in_;
     std::string_view data_;
-    // One record per object number, from the newest section that lists it.
+    // Rows the sections not read yet may still hold.
+    std::uint64_t rowBudget_;
+    // One record per object number in use, from the newest section that
+    // lists it; the numbers it lists free are kept apart.
     std::vector<Record> records_;
+    std::unordered_set<std::uint32_t> free_;
     std::unordered_set<std::uint32_t> decided_;
     // Offsets of the cross-reference streams read.
     std::unordered_set<std::uint64_t> xrefStreams_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -107,6 +108,9 @@ public:
         void SetBinary(std::string_view bytes);
 
         std::string DecodeStream() const;
+        // As DecodeStream, but nothing when the data inflates to more than
+        // `maxBytes` (which stands in for the usual limit).
+        std::optional<std::string> DecodeStreamWithin(std::size_t maxBytes) const;
         void SetStreamData(std::string_view bytes);
 
         // Appends the item to `out`; `state` tells how the output ended (0 a

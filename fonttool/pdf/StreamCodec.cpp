@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 
 namespace corvelle {
 
@@ -21,7 +22,8 @@ constexpr std::size_t kMaxZlibBytes = std::numeric_limits<uInt>::max();
 // buffer is zero-filled before zlib writes it.
 constexpr std::size_t kChunk = 64 * 1024;
 
-std::string Inflate(const std::string& input)
+// The inflated data, or nothing when it would exceed `limit` bytes.
+std::optional<std::string> Inflate(const std::string& input, std::size_t limit)
 {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
@@ -30,7 +32,6 @@ std::string Inflate(const std::string& input)
         inflateEnd(&z);
         throw PDF::LogicError("Failure zlib inflate");
     }
-    const std::size_t limit = g_maxInflated.load();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     z.avail_in = static_cast<uInt>(input.size());
 
@@ -38,18 +39,21 @@ std::string Inflate(const std::string& input)
     output.reserve(std::min(input.size() * 4, limit));
     unsigned char chunk[kChunk];
     int result = Z_OK;
+    bool over = false;
     while (result == Z_OK) {
         z.next_out = chunk;
         z.avail_out = static_cast<uInt>(kChunk);
         result = inflate(&z, Z_NO_FLUSH);
         const std::size_t produced = kChunk - z.avail_out;
         if (produced > limit - output.size()) {
-            result = Z_MEM_ERROR; // over the limit
+            over = true;
             break;
         }
         output.append(reinterpret_cast<const char*>(chunk), produced);
     }
     inflateEnd(&z);
+    if (over)
+        return std::nullopt;
     if (result != Z_STREAM_END)
         throw PDF::LogicError("Failure zlib inflate");
     return output;
@@ -91,10 +95,20 @@ void SetMaxInflatedBytes(std::size_t bytes)
 
 std::string PDF::Item::DecodeStream() const
 {
+    std::optional<std::string> output = DecodeStreamWithin(g_maxInflated.load());
+    if (!output)
+        throw LogicError("Failure zlib inflate");
+    return std::move(*output);
+}
+
+std::optional<std::string> PDF::Item::DecodeStreamWithin(std::size_t maxBytes) const
+{
     if (type != Type::stream)
         throw LogicError("Not stream");
     Get("/Filter").AsName("/FlateDecode");
-    std::string output = Inflate(text);
+    std::optional<std::string> output = Inflate(text, maxBytes);
+    if (!output)
+        return output;
 
     if (Has("/DecodeParms")) {
         const Item& parms = Get("/DecodeParms");
@@ -109,7 +123,7 @@ std::string PDF::Item::DecodeStream() const
             throw LogicError("Unsupported predictor for zlib inflate");
         if (columns < 1)
             throw LogicError("Columns too small for zlib inflate");
-        UndoUpPredictor(output, static_cast<std::size_t>(columns));
+        UndoUpPredictor(*output, static_cast<std::size_t>(columns));
     }
     return output;
 }

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -28,6 +30,7 @@ constexpr const char* kRecordSuffix = ".list";
 struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
+    bool known = true; // false: the name is written, the file not made yet
 };
 
 // This run's record: an open file, locked as long as the run lives, to which
@@ -45,7 +48,8 @@ Record& ThisRun()
     return record;
 }
 
-// One line per change: "+" or "-", device, inode, path ("\" and newline escaped).
+// One line per change: "?" (about to be made), "+" (made) or "-" (gone),
+// device, inode, path ("\" and newline escaped).
 std::string Line(char change, const Identity& id, const std::string& path)
 {
     std::string line = std::string(1, change) + ' ' + std::to_string(id.device) + ' ' + std::to_string(id.inode) + ' ';
@@ -82,7 +86,9 @@ std::map<std::string, Identity> Remaining(const std::string& text)
             else
                 path += escaped[i];
         }
-        if (change == '+')
+        if (change == '?')
+            remaining[path] = {0, 0, false};
+        else if (change == '+')
             remaining[path] = {static_cast<dev_t>(device), static_cast<ino_t>(inode)};
         else if (change == '-')
             remaining.erase(path);
@@ -90,17 +96,37 @@ std::map<std::string, Identity> Remaining(const std::string& text)
     return remaining;
 }
 
-// Removes what `path` is, when it is still the file or folder recorded.
+// Removes what `path` is, when it is still the file or folder recorded, or,
+// when only its name was written, while it is still empty.
 void RemoveIfSame(const std::string& path, const Identity& id)
 {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || st.st_dev != id.device || st.st_ino != id.inode || st.st_uid != ::geteuid())
+    if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid())
         return;
     std::error_code ec;
+    if (id.known ? st.st_dev != id.device || st.st_ino != id.inode
+                 : !(S_ISREG(st.st_mode) && st.st_size == 0) && !(S_ISDIR(st.st_mode) && fs::is_empty(path, ec)))
+        return;
     if (S_ISREG(st.st_mode))
         fs::remove(path, ec);
     else if (S_ISDIR(st.st_mode))
         fs::remove_all(path, ec);
+}
+
+// All the bytes from the descriptor; false on a read error (errno set).
+bool ReadAll(int fd, std::string& text)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 // The record of a run that has ended is read, what it lists removed, and the
@@ -111,41 +137,67 @@ void TidyRecord(const fs::path& record)
     if (fd < 0)
         return;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        std::ifstream in(record, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        for (const auto& [path, id] : Remaining(text))
-            RemoveIfSame(path, id);
-        std::error_code ec;
-        fs::remove(record, ec);
+        std::string text;
+        if (ReadAll(fd, text)) {
+            for (const auto& [path, id] : Remaining(text))
+                RemoveIfSame(path, id);
+            std::error_code ec;
+            fs::remove(record, ec);
+        } else {
+            // A folder of that name, a bad block: the start goes on without it.
+            std::fprintf(stderr, "Quillane: skipped the unreadable record of an earlier run %s: %s\n", record.c_str(),
+                         std::strerror(errno));
+        }
     }
     ::close(fd);
 }
 
+// "run-XXXXXX.list"; also ".run-XXXXXX", the unfinished record of earlier versions.
 bool IsRecordName(const std::string& name)
 {
     const std::string prefix = kRecordPrefix;
     const std::string suffix = kRecordSuffix;
-    return name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return (name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) ||
+           name.compare(0, prefix.size() + 1, "." + prefix) == 0;
 }
 
-// Opens this run's record, locked, under a name the tidying looks at only
-// once the lock is held.
+// Opens this run's record, locked. A start tidying meanwhile may take the
+// new, empty record for one whose run was killed before it locked it, and
+// remove it: then another is made.
 int StartRecord(const fs::path& folder, fs::path& file)
 {
-    std::string pattern = (folder / ".run-XXXXXX").string();
-    const int fd = ::mkostemp(pattern.data(), O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const std::string name = fs::path(pattern).filename().string(); // ".run-XXXXXX"
-    std::error_code ec;
-    file = folder / (kRecordPrefix + name.substr(5) + kRecordSuffix);
-    if (::flock(fd, LOCK_EX) != 0 || (fs::rename(pattern, file, ec), ec)) {
-        fs::remove(pattern, ec);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = (folder / (std::string(kRecordPrefix) + "XXXXXX" + kRecordSuffix)).string();
+        const int fd = ::mkostemps(pattern.data(), static_cast<int>(std::strlen(kRecordSuffix)), O_APPEND | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            file = pattern;
+            return fd;
+        }
         ::close(fd);
-        return -1;
     }
-    return fd;
+    return -1;
+}
+
+std::string RandomLetters()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string letters;
+    for (int i = 0; i < 6; ++i)
+        letters += kLetters[pick(random)];
+    return letters;
+}
+
+// Appends a line for the absolute path to this run's record; false when
+// there is no record or the line could not be written.
+bool Note(Record& record, char change, const Identity& id, const std::string& absolute)
+{
+    return record.fd >= 0 && WriteAll(record.fd, Line(change, id, absolute));
 }
 
 } // namespace
@@ -182,6 +234,35 @@ std::string LeftoverRecordFolder()
     return {};
 }
 
+int MakeRecordedLeftover(const std::string& prefix, const std::function<int(const std::string&)>& make,
+                         std::string& made)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = prefix + RandomLetters();
+        {
+            Record& record = ThisRun();
+            const std::lock_guard<std::mutex> lock(record.mutex);
+            std::error_code ec;
+            const std::string absolute = fs::absolute(name, ec).string();
+            const Identity announced{0, 0, false};
+            if (!ec && Note(record, '?', announced, absolute))
+                record.live[absolute] = announced;
+        }
+        const int result = make(name);
+        if (result >= 0) {
+            RecordLeftover(name);
+            made = name;
+            return result;
+        }
+        const int error = errno;
+        ForgetLeftover(name);
+        errno = error;
+        if (error != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
 void RecordLeftover(const std::string& path)
 {
     Record& record = ThisRun();
@@ -189,10 +270,10 @@ void RecordLeftover(const std::string& path)
     struct stat st {};
     std::error_code ec;
     const std::string absolute = fs::absolute(path, ec).string();
-    if (record.fd < 0 || ec || ::lstat(absolute.c_str(), &st) != 0)
+    if (ec || ::lstat(absolute.c_str(), &st) != 0)
         return;
     const Identity id{st.st_dev, st.st_ino};
-    if (WriteAll(record.fd, Line('+', id, absolute)))
+    if (Note(record, '+', id, absolute))
         record.live[absolute] = id;
 }
 
@@ -204,7 +285,7 @@ void ForgetLeftover(const std::string& path)
     const auto found = record.live.find(fs::absolute(path, ec).string());
     if (record.fd < 0 || ec || found == record.live.end())
         return;
-    WriteAll(record.fd, Line('-', found->second, found->first));
+    Note(record, '-', found->second, found->first);
     record.live.erase(found);
     // Nothing outstanding: the record starts again empty rather than grow.
     if (record.live.empty())

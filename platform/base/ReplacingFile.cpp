@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -20,35 +19,31 @@ namespace fs = std::filesystem;
 constexpr int kMaxLinks = 40; // as many as the system follows in one path
 
 // A new file "<target>.XXXXXX" with a name no one else has, made exclusively
-// and never through a link someone left under that name.
+// and never through a link someone left under that name; the name is in this
+// run's record before the file exists.
 int CreateBeside(const std::string& target, mode_t mode, std::string& made)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target + ".";
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[pick(random)];
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            made = name;
-            return fd;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return -1;
+    return MakeRecordedLeftover(
+        target + ".",
+        [mode](const std::string& name) {
+            return ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        },
+        made);
 }
 
-// Gives the new file the replaced file's mode and group. Where the group
-// cannot be kept, the group loses its access rather than pass it to ours.
+// Gives the new file the replaced file's owner, group and mode. Only root
+// may give a file away; otherwise it stays ours, with the old group where we
+// belong to it. Where the group cannot be kept either, the group loses its
+// access rather than pass it to ours.
 void CarryAccess(int fd, const struct stat& old)
 {
     mode_t mode = old.st_mode & 0777;
     struct stat now {};
-    if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-        mode &= ~mode_t{070};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            mode &= ~mode_t{070};
+    }
     ::fchmod(fd, mode);
 }
 
@@ -65,6 +60,16 @@ bool SyncFile(int fd, const std::string& path)
 }
 
 } // namespace
+
+void SyncFolderOf(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 bool WriteAll(int fd, std::string_view data)
 {
@@ -143,6 +148,8 @@ bool ReplacingFile::Commit()
     }
     committed_ = true;
     ForgetLeftover(pending_);
+    // The rename is on the disk only with its folder.
+    SyncFolderOf(target_);
     return true;
 }
 

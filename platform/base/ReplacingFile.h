@@ -13,6 +13,11 @@ std::string ResolveSaveTarget(const std::string& path);
 // false when the system took less.
 bool WriteAll(int fd, std::string_view data);
 
+// Flushes the folder that holds `path` to disk, so that a name made, renamed
+// or removed in it lasts through a power cut. Best effort: some file systems
+// cannot sync a folder.
+void SyncFolderOf(const std::string& path);
+
 // Who may read a file that a ReplacingFile puts in place.
 enum class FileAccess {
     Kept,      // the replaced file's mode; a new file 0666 less the umask
@@ -24,10 +29,10 @@ enum class FileAccess {
 // the target (the resolved link, see ResolveSaveTarget), which replaces the
 // target by a rename on Commit. Readers see the old file or the new one,
 // never a part; a link stays a link; the replaced file's mode, and as far as
-// it can its group, carry over, so a save never opens a file wider than it
-// was. Until Commit, the pending file is recorded as this run's leftover
-// (base::RecordLeftover): destroyed without Commit, or left by a killed run,
-// it goes.
+// the process may set them its owner and group, carry over, so a save never
+// opens a file wider than it was, nor takes it from its owner. Until Commit,
+// the pending file is recorded as this run's leftover (base::MakeRecordedLeftover):
+// destroyed without Commit, or left by a killed run, it goes.
 class ReplacingFile {
 public:
     ReplacingFile(const std::string& target, FileAccess access);
@@ -44,8 +49,9 @@ public:
 
     // Closes the descriptor, for a writer that opens the pending file by its name.
     void CloseFd();
-    // Flushes the pending file to disk and renames it onto the target; false
-    // (and the pending file gone) when that failed.
+    // Flushes the pending file to disk, renames it onto the target and
+    // flushes the target's folder; false (and the pending file gone) when the
+    // target was not replaced.
     bool Commit();
 
 private:

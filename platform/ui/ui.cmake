@@ -1,5 +1,5 @@
 if(QUILLANE_GUI)
   quillane_widget_part(widgets_ui
-    SOURCES ElidedLabel.cpp FileDialog.cpp Fonts.cpp LinedTreeWidget.cpp MessageBoxes.cpp OpenAddress.cpp QtDialogTexts.cpp Resources.cpp Translations.cpp
+    SOURCES ButtonRow.cpp DatePicker.cpp ElidedLabel.cpp FileDialog.cpp Fonts.cpp LinedTreeWidget.cpp MessageBoxes.cpp OpenAddress.cpp QtDialogTexts.cpp Resources.cpp Translations.cpp
     LIBS engine_base Qt6::Widgets)
 endif()

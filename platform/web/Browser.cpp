@@ -12,6 +12,7 @@
 #include "platform/web/PageSetup.h"
 #include "platform/web/PrintJob.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -35,6 +36,7 @@
 #include <QWebEngineSettings>
 
 #include <memory>
+#include <vector>
 
 namespace web {
 namespace {
@@ -219,6 +221,37 @@ public:
 
 private:
     bool& m_busy;
+};
+
+// While the preview paints it takes no command. Its page setup, orientation
+// and print would arrive through the event loop that brings the engine's
+// answer, and paint the preview again inside this painting, which Qt's print
+// support does not survive (its printer is left standing in for itself). The
+// commands are greyed meanwhile, so none is taken and then dropped; those
+// Qt had turned off itself stay off.
+class PreviewCommandsOff {
+public:
+    explicit PreviewCommandsOff(const QPrintPreviewDialog& preview)
+    {
+        for (QActionGroup* group : preview.findChildren<QActionGroup*>()) {
+            if (group->isEnabled()) {
+                group->setEnabled(false);
+                m_groups.emplace_back(group);
+            }
+        }
+    }
+    ~PreviewCommandsOff()
+    {
+        for (const QPointer<QActionGroup>& group : m_groups) {
+            if (group)
+                group->setEnabled(true);
+        }
+    }
+    PreviewCommandsOff(const PreviewCommandsOff&) = delete;
+    PreviewCommandsOff& operator=(const PreviewCommandsOff&) = delete;
+
+private:
+    std::vector<QPointer<QActionGroup>> m_groups;
 };
 
 } // namespace
@@ -492,6 +525,7 @@ void Browser::printPreview(QWidget* dialogParent)
         paper.Restore(*target);
         const QPageLayout layout = PrintLayout(*target);
         BusyScope busy(m_busy);
+        const PreviewCommandsOff off(preview);
         if (!pdf || !layout.isEquivalentTo(madeFor)) {
             rendering = true;
             waitForLoad();

@@ -175,5 +175,98 @@ TEST(FonttoolContentReencode, ResourcesUsedBeyondThePagesStopTheRun)
     EXPECT_EQ(corvelle::ProcessPdf(buffer), 3);
 }
 
+// The text of the stream with a "/BBox" (the one form, pattern or
+// appearance of these documents) in a converted file.
+std::string BoxedText(const std::string& pdfBytes)
+{
+    PDF pdf;
+    if (!LoadPdf(pdf, pdfBytes))
+        throw std::runtime_error("does not load");
+    for (const auto& object : pdf.objects) {
+        if (object->type != PDF::Type::object || object->AsObject().type != PDF::Type::stream)
+            continue;
+        const PDF::Item& stream = object->AsObject();
+        if (stream.Has("/BBox"))
+            return stream.Has("/Filter") ? stream.DecodeStream() : stream.text;
+    }
+    throw std::runtime_error("no stream with /BBox");
+}
+
+TEST(FonttoolContentReencode, StreamsWithoutResourcesOfTheirOwnAreRewrittenWithThePage)
+{
+    const std::string inside = "BT /F1 12 Tf 50 700 Td (Inside) Tj ET";
+    const std::string reencoded = "BT /F1 12 Tf 50 700 Td (\\000I\\000n\\000s\\000i\\000d\\000e) Tj ET";
+    const std::string form = "/Type/XObject/Subtype/Form/BBox[0 0 595 842]";
+    // The page shows its own text and draws object 9, which the resources
+    // name, or which its annotation shows.
+    const auto drawing = [](const std::string& resources, const std::string& entries, const std::string& data) {
+        fixtures::PdfBuilder b = fixtures::OnePage("BT /F1 12 Tf 50 800 Td (Hello) Tj ET q /Fm1 Do Q");
+        b.Object(5, "<</Font<</F1 4 0 R>>" + resources + ">>");
+        b.Stream(9, entries, data);
+        return b;
+    };
+    fixtures::PdfBuilder annotated = drawing("", form, inside);
+    annotated.Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 5 0 R/Contents 6 0 R"
+                        "/Annots[10 0 R]>>");
+    annotated.Object(10, "<</Type/Annot/Subtype/Widget/Rect[0 0 10 10]/AP<</N<</On 9 0 R>>>>>>");
+    const struct {
+        const char* what;
+        fixtures::PdfBuilder file;
+        std::string text;
+    } cases[] = {
+        {"form stored as it stands", drawing("/XObject<</Fm1 9 0 R>>", form, inside), reencoded},
+        {"form compressed", drawing("/XObject<</Fm1 9 0 R>>", form + "/Filter/FlateDecode", fixtures::Deflate(inside)),
+         reencoded},
+        {"form with resources of its own", drawing("/XObject<</Fm1 9 0 R>>", form + "/Resources<</Font<</F1 4 0 R>>>>", inside), inside},
+        {"tiling pattern", drawing("/Pattern<</P1 9 0 R>>", "/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 9 9]/XStep 9/YStep 9",
+                                   inside),
+         reencoded},
+        {"annotation appearance", annotated, reencoded},
+    };
+    for (const auto& c : cases) {
+        std::string buffer = c.file.Classic();
+        Diagnostics diagnostics;
+        ASSERT_EQ(corvelle::ProcessPdf(buffer), 0) << c.what << ": " << diagnostics.Text();
+        EXPECT_EQ(BoxedText(buffer), c.text) << c.what;
+        EXPECT_EQ(FirstPageContent(buffer), "BT /F1 12 Tf 50 800 Td (\\000H\\000e\\000l\\000l\\000o) Tj ET q /Fm1 Do Q")
+            << c.what;
+    }
+}
+
+TEST(FonttoolContentReencode, StreamsDrawnWithFontsThatDisagreeStopTheRun)
+{
+    // Page 2 names another font /F1 and draws the same form.
+    const auto twoPages = [](const std::string& formContent, const std::string& resources2) {
+        fixtures::PdfBuilder b = TwoPages();
+        b.Object(5, "<</Font<</F1 4 0 R>>/XObject<</Fm1 12 0 R>>>>");
+        b.Object(9, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources 10 0 R/Contents 6 0 R>>");
+        b.Object(10, resources2);
+        b.Object(11, "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
+        b.Stream(12, "/Type/XObject/Subtype/Form/BBox[0 0 9 9]", formContent);
+        b.Stream(6, "/Filter/FlateDecode", fixtures::Deflate("/Fm1 Do"));
+        return b;
+    };
+    const std::string text = "BT /F1 1 Tf (B) Tj ET";
+    fixtures::PdfBuilder inOwnForm = twoPages(text, "<</Font<</F1 4 0 R>>/XObject<</Fm1 12 0 R>>>>");
+    inOwnForm.Object(5, "<</Font<</F1 4 0 R>>/XObject<</Fm1 12 0 R/Fm2 13 0 R>>>>");
+    inOwnForm.Stream(13, "/Type/XObject/Subtype/Form/BBox[0 0 9 9]/Resources<</Font<</F1 4 0 R>>/XObject<</Fm1 12 0 R>>>>",
+                     "/Fm1 Do");
+    const struct {
+        const char* what;
+        fixtures::PdfBuilder file;
+        int result;
+    } cases[] = {
+        {"text in fonts that differ", twoPages(text, "<</Font<</F1 11 0 R>>/XObject<</Fm1 12 0 R>>>>"), 3},
+        {"no text", twoPages("0 0 9 9 re f", "<</Font<</F1 11 0 R>>/XObject<</Fm1 12 0 R>>>>"), 0},
+        // There it draws with the form's resources, in the old font.
+        {"also drawn by a form with resources of its own", inOwnForm, 3},
+    };
+    for (const auto& c : cases) {
+        std::string buffer = c.file.Classic();
+        Diagnostics quiet;
+        EXPECT_EQ(corvelle::ProcessPdf(buffer), c.result) << c.what;
+    }
+}
+
 } // namespace
 } // namespace fonttool_test

@@ -90,6 +90,10 @@ TEST(FonttoolLoader, FailuresAreLoggedAndRefused)
         {"four widths", Replaced(compressed, "/W[1 4 2]", "/W[1 4 2 0]"), "CATCH 14"},
         {"widths of zero", Replaced(compressed, "/W[1 4 2]", "/W[0 0 0]"), "CATCH 15"},
         {"widths that read nothing", Replaced(compressed, "/W[1 4 2]", "/W[-1 -1 0]"), "CATCH 15"},
+        {"subsection past the largest number", Replaced(compressed, "/W[1 4 2]", "/Index[2147483647 2]/W[1 4 2]"),
+         "CATCH 16"},
+        {"subsection up to the largest number", Replaced(compressed, "/W[1 4 2]", "/Index[2147483646 2]/W[1 4 2]"),
+         "(loaded)"},
         {"object stream misnumbered", misnumbered.Compressed(), "CATCH Different object number in compressed object-stream"},
         {"encrypted", encrypted.Classic(), "CATCH Encrypted file is not supported."},
     };
@@ -132,9 +136,14 @@ TEST(FonttoolLoader, FindsTheSectionAnOffsetPointsNear)
          fromCompressed},
         {"into xref", fixtures::MoveStartxref(classic, 3), fromClassic},
         {"at the line end before xref", fixtures::MoveStartxref(classic, -1), fromClassic},
+        // No token a section starts with is that long: the offset stands.
+        {"at xref after 13 letters", fixtures::MoveStartxref(Replaced(classic, "\nxref", "\n%abcdefghijklmxref"), 14),
+         fromClassic},
+        {"at xref after 11 letters", fixtures::MoveStartxref(Replaced(classic, "\nxref", "\n%abcdefghijkxref"), 12),
+         fromClassic},
     };
     for (const auto& c : found)
-        EXPECT_EQ(Processed(c.bytes), c.written) << c.what;
+        EXPECT_TRUE(Processed(c.bytes) == c.written) << c.what; // without printing the bytes
 
     const struct {
         const char* what;
@@ -417,6 +426,71 @@ TEST(FonttoolLoader, AnEarlierSectionThatCannotBeReadLeavesItsObjectsUnknown)
         std::string bytes = c.bytes;
         Diagnostics quiet;
         EXPECT_EQ(corvelle::ProcessPdf(bytes), 5) << c.what;
+    }
+}
+
+TEST(FonttoolLoader, AnUnreadableStreamOfAHybridFileLeavesItsObjectsUnknown)
+{
+    // The table marks the catalog free; only the stream finds it.
+    const std::string hybrid = fixtures::OnePage(kPage).Hybrid({1});
+    const std::size_t stream = hybrid.find("10 0 obj");
+    const std::string named = "/XRefStm " + std::to_string(stream);
+    ASSERT_EQ(Processed(hybrid), Processed(fixtures::OnePage(kPage).Classic()));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"/XRefStm at an ordinary object", Replaced(hybrid, named, "/XRefStm " + std::to_string(hybrid.find("2 0 obj")))},
+        {"/XRefStm at the table", Replaced(hybrid, named, "/XRefStm " + std::to_string(hybrid.rfind("xref\r\n0 ")))},
+        {"/XRefStm beyond the end", Replaced(hybrid, named, "/XRefStm 999999")},
+    };
+    for (const auto& c : cases) {
+        PDF pdf;
+        {
+            Diagnostics quiet;
+            ASSERT_TRUE(LoadPdf(pdf, c.bytes)) << c.what;
+        }
+        EXPECT_EQ(pdf.trailer.Get("/Root").target->type, PDF::Type::null) << c.what;
+        std::string saved;
+        EXPECT_THROW(pdf.Save(saved), PDF::LogicError) << c.what;
+        EXPECT_EQ(Processed(c.bytes), "(result 5)") << c.what;
+    }
+}
+
+TEST(FonttoolLoader, RowsPastWhatTheFileCanHoldAreRefused)
+{
+    // Every row stands for an object or a free number, and a file holds
+    // fewer objects than bytes.
+    const fixtures::PdfBuilder onePage = fixtures::OnePage(kPage);
+    const std::string classic = onePage.Classic();
+    fixtures::PdfBuilder manyFree = onePage;
+    manyFree.freeAfter = 1000;
+    fixtures::PdfBuilder tooManyFree = onePage;
+    tooManyFree.freeAfter = 1 << 16;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string written; // empty: refused
+    } cases[] = {
+        {"512 Ki rows of one byte", fixtures::OneByteRows(512 << 10), ""},
+        {"64 Ki free numbers after the objects", tooManyFree.Compressed(), ""},
+        {"1,000 free numbers after the objects", manyFree.Compressed(), Processed(onePage.Compressed())},
+        {"200 sections naming a stream of 64 Ki rows", onePage.SectionsNamingOneStream(classic, 200, 1 << 16), ""},
+        // Read once; 200 readings of it would pass what the file can hold.
+        {"200 sections naming a stream of 2,000 rows", onePage.SectionsNamingOneStream(classic, 200, 2000),
+         Processed(classic)},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.bytes;
+        Diagnostics diagnostics;
+        const int result = corvelle::ProcessPdf(bytes);
+        if (c.written.empty()) {
+            EXPECT_EQ(result, 5) << c.what;
+            EXPECT_EQ(diagnostics.Text(), "CATCH More cross-reference rows than the file can hold.\n") << c.what;
+        } else {
+            EXPECT_EQ(result, 0) << c.what << ": " << diagnostics.Text();
+            EXPECT_TRUE(bytes == c.written) << c.what; // without printing the bytes
+        }
     }
 }
 

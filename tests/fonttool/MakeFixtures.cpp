@@ -71,6 +71,35 @@ bool WriteCrossReferenceForms(const std::string& folder)
     return true;
 }
 
+// Cross-reference data of a few kilobytes that lists far more rows than the
+// file could hold (refused), the like within what it can hold (rewritten), a
+// form that draws with its page's resources, and text that holds the entity
+// "&nbsp;" (rewritten as a space).
+bool WriteMoreSamples(const std::string& folder)
+{
+    const fixtures::PdfBuilder onePage = fixtures::OnePage("BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
+    const std::string classic = onePage.Classic();
+    fixtures::PdfBuilder manyFree = onePage;
+    manyFree.freeAfter = 1 << 20;
+    fixtures::PdfBuilder form = fixtures::OnePage("BT /F1 12 Tf 50 800 Td (Hello) Tj ET q /Fm1 Do Q");
+    form.Object(5, "<</Font<</F1 4 0 R>>/XObject<</Fm1 9 0 R>>>>");
+    form.Stream(9, "/Type/XObject/Subtype/Form/BBox[0 0 595 842]", "BT /F1 12 Tf 50 700 Td (Inside) Tj ET");
+
+    const std::pair<const char*, std::string> files[] = {
+        {"rows-of-one-byte.pdf", fixtures::OneByteRows(512 << 10)},
+        {"rows-many-free-numbers.pdf", manyFree.Compressed()},
+        {"rows-sections-naming-one-stream.pdf", onePage.SectionsNamingOneStream(classic, 200, 1 << 20)},
+        {"rows-sections-naming-a-small-stream.pdf", onePage.SectionsNamingOneStream(classic, 200, 2000)},
+        {"form-without-resources.pdf", form.Classic()},
+        {"nbsp.pdf", fixtures::OnePage("BT /F1 12 Tf 72 720 Td (A&nbsp;B&nbsp;&nbsp;C) Tj ET\n").Classic()},
+    };
+    for (const auto& [name, bytes] : files) {
+        if (!Write(folder, name, bytes))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,13 +127,14 @@ int main(int argc, char** argv)
               Write(folder, "report-objstm.pdf", fixtures::ReportPdf(compressed)) &&
               Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared)) &&
               Write(folder, "report-objstm-startxref.pdf", fixtures::MoveStartxref(fixtures::ReportPdf(compressed), 1));
-    ok = ok && WriteCrossReferenceForms(folder);
+    ok = ok && WriteCrossReferenceForms(folder) && WriteMoreSamples(folder);
     const std::vector<std::string> contents = fixtures::ReportContents(two);
     // Layouts: pages apart; sharing one stream and resources; resources
     // inherited from the page tree; more pages; a stream shared with a page
     // that names no replaced font; a second page without replaced fonts;
-    // resources a form uses too; a stream a form draws too.
-    const char layouts[] = {0x00, 0x03, 0x40, 0x20, 0x05, 0x04, 0x08, 0x10};
+    // resources a form uses too; a stream a form draws too; a stream drawn
+    // as a form without resources too.
+    const char layouts[] = {0x00, 0x03, 0x40, 0x20, 0x05, 0x04, 0x08, 0x10, static_cast<char>(0x80)};
     // Content the re-encoder refuses, one flaw each.
     const char* const flawed[] = {
         "BT /F1 1 Tf (a) > Tj ET",  "BT /F1 1 Tf (a) Tj ) ET", "[(a) (b)",    "BT /F1 1 Tf (a\\) Tj ET",

@@ -281,7 +281,7 @@ std::string PdfBuilder::Compressed() const
     const std::size_t xref = out.size();
     rows[xrefNumber] = {1, xref, 0};
     ApplyFlaws(rows);
-    out += XrefStream(xrefNumber, xref, rows, xrefNumber + 1, "/Root 1 0 R" + trailer);
+    out += XrefStream(xrefNumber, xref, rows, xrefNumber + 1 + freeAfter, "/Root 1 0 R" + trailer);
     return out + Tail(xref);
 }
 
@@ -306,17 +306,24 @@ std::string PdfBuilder::Hybrid(const std::set<int>& inStream) const
     return out + Tail(xref);
 }
 
+namespace {
+
+// The number after the last `key` of a file.
+long long LastNumber(const std::string& file, std::string_view key)
+{
+    const std::size_t at = file.rfind(key);
+    if (at == std::string::npos)
+        throw std::runtime_error("no " + std::string(key));
+    const std::size_t digits = file.find_first_of("0123456789", at + key.size());
+    return std::stoll(file.substr(digits, file.find_first_not_of("0123456789", digits) - digits));
+}
+
+} // namespace
+
 std::string PdfBuilder::Update(const std::string& file, bool asStream) const
 {
-    const auto lastNumber = [&file](std::string_view key) {
-        const std::size_t at = file.rfind(key);
-        if (at == std::string::npos)
-            throw std::runtime_error("no " + std::string(key));
-        const std::size_t digits = file.find_first_of("0123456789", at + key.size());
-        return std::stoll(file.substr(digits, file.find_first_not_of("0123456789", digits) - digits));
-    };
-    const long long previous = lastNumber("startxref");
-    const auto size = static_cast<int>(std::max<long long>(lastNumber("/Size"), MaxNumber() + 1));
+    const long long previous = LastNumber(file, "startxref");
+    const auto size = static_cast<int>(std::max<long long>(LastNumber(file, "/Size"), MaxNumber() + 1));
     PdfBuilder section = *this;
     section.subsections = true;
     std::string out = file;
@@ -332,6 +339,36 @@ std::string PdfBuilder::Update(const std::string& file, bool asStream) const
     else
         out += section.ClassicSection(rows, size, entries);
     return out + Tail(xref);
+}
+
+std::string PdfBuilder::SectionsNamingOneStream(const std::string& file, int sections, int rows) const
+{
+    long long previous = LastNumber(file, "startxref");
+    const long long size = LastNumber(file, "/Size");
+    std::string out = file;
+    const std::size_t stream = out.size();
+    const std::string data = Deflate(std::string(static_cast<std::size_t>(rows), '\0'));
+    out += Int(size) + " 0 obj" + eol + "<</Type/XRef/W[1 0 0]/Index[" + Int(size) + " " + Int(rows) + "]/Size " +
+           Int(size + rows) + "/Filter/FlateDecode/Length " + Int(static_cast<long long>(data.size())) + ">>" + eol +
+           "stream" + eol + data + eol + "endstream" + eol + "endobj" + eol;
+    for (int i = 0; i < sections; ++i) {
+        const std::size_t xref = out.size();
+        out += "xref" + eol + "0 0" + eol + "trailer" + eol + "<</Size " + Int(size) + "/Root 1 0 R" + trailer +
+               "/XRefStm " + Int(static_cast<long long>(stream)) + "/Prev " + Int(previous) + ">>" + eol;
+        previous = static_cast<long long>(xref);
+    }
+    return out + Tail(static_cast<std::size_t>(previous));
+}
+
+std::string OneByteRows(int rows)
+{
+    std::string out = "%PDF-1.5\n1 0 obj\n<</Type/Catalog/Pages 2 0 R>>\nendobj\n"
+                      "2 0 obj\n<</Type/Pages/Kids[]/Count 0>>\nendobj\n";
+    const std::size_t xref = out.size();
+    const std::string data = Deflate(std::string(static_cast<std::size_t>(rows), '\0'));
+    out += "3 0 obj\n<</Type/XRef/W[1 0 0]/Root 1 0 R/Filter/FlateDecode/Length " +
+           Int(static_cast<long long>(data.size())) + ">>\nstream\n" + data + "\nendstream\nendobj\n";
+    return out + "startxref\n" + Int(static_cast<long long>(xref)) + "\n%%EOF\n";
 }
 
 std::string ToUnicodeCMap(unsigned first, const std::vector<std::string>& texts)

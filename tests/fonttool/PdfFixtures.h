@@ -38,6 +38,9 @@ public:
     bool subsections = false;
     // Objects whose header and row give a generation other than 0.
     std::map<int, int> generations;
+    // Compressed(): the cross-reference stream lists this many free numbers
+    // after the objects ("/Size" counts them).
+    int freeAfter = 0;
 
     // An object with the given body text (in place of any object of that
     // number).
@@ -59,6 +62,11 @@ public:
     // that lists only them (a cross-reference stream when `asStream`) and
     // "/Prev" at the file's last section.
     std::string Update(const std::string& file, bool asStream) const;
+    // `file` (whose last section is a classic table) with `sections` empty
+    // classic sections appended, chained by "/Prev", that all name in
+    // "/XRefStm" one cross-reference stream of `rows` free numbers above
+    // those of the file (one byte a row); the trailer entries are these.
+    std::string SectionsNamingOneStream(const std::string& file, int sections, int rows) const;
 
 private:
     struct Entry {
@@ -112,6 +120,11 @@ struct ReportOptions {
 std::string ReportPdf(const ReportOptions& options);
 // The content stream of each page of that report.
 std::vector<std::string> ReportContents(const ReportOptions& options);
+
+// A catalog without pages and a cross-reference stream of `rows` free rows
+// of one byte each ("/W [1 0 0]", no "/Size"): a few hundred bytes that list
+// hundreds of thousands of rows.
+std::string OneByteRows(int rows);
 
 // The file with the offset after its last "startxref" moved by `by` bytes.
 std::string MoveStartxref(std::string file, int by);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 
 #include <functional>
@@ -150,15 +151,20 @@ struct PaperRoad {
     std::vector<DialogScript::Step> print; // from that dialog to the job
 };
 
+// Whether the preview is drawing its pages: its printer paints pictures then.
+bool Drawing(QPrintPreviewDialog* preview)
+{
+    const QPaintEngine* engine = preview->printer()->paintEngine();
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
 // A step on the preview that triggers its action `text`, once the preview
-// has been painted: Qt's print support recurses without end when the
-// preview's printer is asked for its layout while the preview paints on it.
+// has been drawn: while it draws it takes no command.
 DialogScript::Step OnPaintedPreview(const QString& text)
 {
     return [text](QWidget* modal) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-        const QPaintEngine* engine = preview ? preview->printer()->paintEngine() : nullptr;
-        if (!preview || (engine && engine->type() == QPaintEngine::Picture))
+        if (!preview || Drawing(preview))
             return false;
         for (QAction* action : preview->findChildren<QAction*>()) {
             if (action->text() == text)
@@ -199,6 +205,18 @@ bool RunRoad(const PaperRoad& road, const QString& file, const DialogScript::Ste
     DialogScript script(std::move(steps));
     road.start(browser);
     return script.ranThrough();
+}
+
+// Shows a report in `browser` with page setup left on JIS B5 portrait; false
+// when it does not load.
+bool ShowOnJisB5(const WebFolder& folder, web::Browser& browser)
+{
+    const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
+    if (!web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
+                                               QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)))
+        return false;
+    browser.navigateFile(file);
+    return browser.waitForLoad();
 }
 
 TEST(WebPrintServer, ThePaperChosenIsShownAgainPrintedOnAndKept)
@@ -274,12 +292,8 @@ TEST(WebPrintServer, PrintingFromThePreviewKeepsThePaperToo)
     WebApp();
     START_PRINT_SERVER(server);
     WebFolder folder;
-    const QString file = folder.writePage(QStringLiteral("Result01.htm"), QStringLiteral("<p>レポート</p>"));
-    ASSERT_TRUE(web::SetCurrentPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)));
     web::Browser browser;
-    browser.navigateFile(file);
-    ASSERT_TRUE(browser.waitForLoad());
+    ASSERT_TRUE(ShowOnJisB5(folder, browser));
     {
         // The preview's own print button, then its print dialog's.
         WhenOpened<QPrintPreviewDialog> print([](QPrintPreviewDialog* preview) {
@@ -381,6 +395,76 @@ TEST(WebPrintServer, TheSecondOfAPrintersNamesForAPaperIsShownAgainAndPrintedOn)
         ASSERT_FALSE(jobs.empty()) << road.name;
         EXPECT_EQ(jobs.back().media.toStdString(), chosen.toStdString()) << road.name;
         EXPECT_EQ(web::CurrentPageLayout().pageSize().id(), QPageSize::Letter) << road.name;
+    }
+}
+
+// The preview's action that Qt's catalogue names `source`; null when it has none.
+QAction* PreviewAction(const QPrintPreviewDialog* preview, const char* source)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", source);
+    for (QAction* action : preview->findChildren<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The preview waits for the engine while it draws, and the event loop that
+// brings the engine's answer brings the user's clicks too. A command that
+// lays the pages out again, given then, used to paint the preview inside its
+// own painting, which Qt's print support does not survive.
+TEST(WebPrintServer, ThePreviewTakesNoCommandWhileItDraws)
+{
+    WebApp();
+    START_PRINT_SERVER(server);
+    for (const char* command : {"Print", "Page setup", "Portrait"}) {
+        WebFolder folder;
+        web::Browser browser;
+        ASSERT_TRUE(ShowOnJisB5(folder, browser));
+        const std::size_t jobsBefore = server.Jobs().size();
+
+        bool cameWhileDrawing = false;
+        bool takenWhileDrawing = true;
+        bool takenWhenDrawn = false;
+        int pages = 0;
+        // Landscape makes the preview draw again, and the command comes while
+        // it draws; once drawn, the preview prints.
+        DialogScript script({[&](QWidget* modal) {
+                                 auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+                                 if (!preview || Drawing(preview))
+                                     return false;
+                                 QTimer::singleShot(0, preview, [&, preview] {
+                                     QAction* action = PreviewAction(preview, command);
+                                     QTimer::singleShot(0, action, [&, preview, action] {
+                                         cameWhileDrawing = Drawing(preview);
+                                         takenWhileDrawing = action->isEnabled();
+                                         action->trigger();
+                                     });
+                                     PreviewAction(preview, "Landscape")->trigger();
+                                     takenWhenDrawn = action->isEnabled();
+                                     pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+                                     PreviewAction(preview, "Print")->trigger();
+                                 });
+                                 return true;
+                             },
+                             On<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); })});
+        // Where the command was taken, its page setup is answered.
+        WhenOpened<QPageSetupDialog> pageSetup([](QPageSetupDialog* dialog) { dialog->accept(); });
+        browser.printPreview(nullptr);
+
+        EXPECT_TRUE(cameWhileDrawing) << command;
+        EXPECT_FALSE(takenWhileDrawing) << command;
+        EXPECT_TRUE(takenWhenDrawn) << command;
+        EXPECT_TRUE(script.ranThrough()) << command;
+        EXPECT_GT(pages, 0) << command;
+        // One job, on the paper shown; page setup keeps the landscape.
+        const std::vector<PrintServer::Job> jobs = server.Jobs();
+        EXPECT_EQ(jobs.size(), jobsBefore + 1) << command;
+        if (jobs.size() > jobsBefore) {
+            EXPECT_EQ(jobs.back().media.toStdString(), "JISB5") << command;
+        }
+        EXPECT_EQ(web::CurrentPageLayout().orientation(), QPageLayout::Landscape) << command;
+        EXPECT_TRUE(base::TakeRecordedMessages().empty()) << command;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/LinedTreeWidget.h"
 #include "tests/platform/WebTestSupport.h"
 #include "tests/reports/PagesSupport.h"
+#include "tests/shell/SmallScreen.h"
 #include "tests/shell/ZipTestSupport.h"
 
 #include <QFileDialog>
@@ -117,6 +118,30 @@ TEST_F(ReportPage, ListsTheShownReportsAndNavigatesToTheirFiles)
 
     EXPECT_TRUE(BackGoesToTheListPage(Button(page, CChildReport::kBackId)));
     EXPECT_TRUE(PagesFolder::Messages().empty());
+}
+
+TEST_F(ReportPage, TheButtonsUnderTheBrowserAreWholeOnA1024By768Screen)
+{
+    std::vector<QPushButton*> row;
+    for (int id : {CChildReport::kFullPageId, CChildReport::kSaveHtmlId, CChildReport::kSaveZipId,
+                   CChildReport::kSavePdfId, CChildReport::kBackId})
+        row.push_back(Button(page, id));
+
+    // A wide page keeps the buttons' own places and bold 18-pixel font.
+    ResizePage(page, PageOnScreen(1920, 1080));
+    const int xs[5] = {260, 430, 650, 870, 1090};
+    const int ws[5] = {150, 210, 210, 210, 150};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(row[i]->geometry(), QRect(xs[i], page.height() - 43, ws[i], 30)) << i;
+        EXPECT_EQ(row[i]->font().pixelSize(), 18);
+        EXPECT_TRUE(row[i]->font().bold());
+    }
+
+    // On the small screen all five lie under the browser, whole.
+    ResizePage(page, PageOnScreen(1024, 768));
+    ExpectWholeRow(row, page.m_browser.x(), page.width());
+    for (const QPushButton* b : row)
+        EXPECT_TRUE(b->font().bold());
 }
 
 TEST_F(ReportPage, BackAndForwardInTheBrowsersMenuKeepTheListInStep)

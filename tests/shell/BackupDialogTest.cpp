@@ -342,7 +342,9 @@ TEST_F(BackupDialogTest, RestoreOverADamagedRegisterSaysWhatItDid)
         if (radio == 1201) {
             EXPECT_EQ(result, QDialog::Accepted);
             ASSERT_EQ(kept.size(), 1u);
+            // The settings of the damaged file could be read: they are kept.
             outcome = Message(61300, (folder_->Path() / kept[0]).string(), 61263, base::MbIconInformation);
+            outcome.text += "\r\n\r\n" + res::LoadString(61305);
             EXPECT_TRUE(ReadBytes(kept[0]) == damaged);
             EXPECT_EQ(GroupNames(), std::vector<std::string>{"A"});
             EXPECT_EQ(restored, 1);
@@ -355,6 +357,33 @@ TEST_F(BackupDialogTest, RestoreOverADamagedRegisterSaysWhatItDid)
         }
         EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61246, 61259, base::MbYesNo | base::MbIconQuestion), outcome}));
     }
+}
+
+// The register is gone and the journal of a write killed half-way is left
+// beside it: the restore says where that journal went, and that the settings
+// are the backup's.
+TEST_F(BackupDialogTest, RestoreOverAMissingRegisterSaysWhereItsJournalWent)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    for (int i = 0; i < 100; ++i)
+        AddGroup("B");
+    ASSERT_TRUE(damage::LeaveHotJournal("Data.dll"));
+    fs::rename("Data.dll", "moved-away.dll");
+
+    Scripted<CDlgRestore> dlg;
+    ui::FindControl<QRadioButton>(&dlg, 1201)->click();
+    dlg.path = QStringLiteral("Backup.zip");
+    EXPECT_EQ(ClickStart(dlg).result, QDialog::Accepted);
+    const std::vector<std::string> kept = damage::NamesStartingWith(".", "Data.dll.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].substr(kept[0].size() - 8), "-journal");
+    Shown outcome = Message(61247, 61263, base::MbIconInformation);
+    outcome.text += "\r\n\r\n" + Message(61304, (folder_->Path() / kept[0]).string(), 0, 0).text + "\r\n\r\n" +
+                    res::LoadString(61306);
+    EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61246, 61259, base::MbYesNo | base::MbIconQuestion), outcome}));
+    EXPECT_FALSE(fs::exists("Data.dll-journal"));
+    EXPECT_EQ(GroupNames(), std::vector<std::string>{"A"});
 }
 
 // Backing up a damaged register refuses, says so, and leaves the earlier archive as it was.
@@ -433,7 +462,9 @@ TEST_F(BackupDialogTest, ARegisterThePasswordDoesNotOpenIsReplacedOnlyAfterAskin
             EXPECT_EQ(restored, 0);
         } else {
             EXPECT_EQ(result, QDialog::Accepted);
-            EXPECT_EQ(shown, (std::vector<Shown>{shown[0], Message(61324, keptAs, 61263, base::MbIconInformation)}));
+            Shown done = Message(61324, keptAs, 61263, base::MbIconInformation);
+            done.text += "\r\n\r\n" + res::LoadString(61306); // the settings are the backup's
+            EXPECT_EQ(shown, (std::vector<Shown>{shown[0], done}));
             EXPECT_TRUE(ReadBytes(keptAs) == before);
             EXPECT_EQ(GroupNames(), std::vector<std::string>{"A"});
             EXPECT_EQ(restored, 1);

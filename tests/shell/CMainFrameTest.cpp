@@ -106,7 +106,7 @@ TEST_F(Frame, BarLaysOutItsButtonsByWidth)
     struct Case {
         int width;
         int x0;
-    } cases[] = {{1920, 512}, {1280, 192}, {896, 0}, {895, 0}, {600, 0}};
+    } cases[] = {{1920, 512}, {1280, 192}, {1075, 90}, {1024, 39}, {985, 0}, {896, 0}, {895, 0}, {600, 0}};
     CBarBtns& bar = frame_->m_wndBarBtns;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -115,6 +115,10 @@ TEST_F(Frame, BarLaysOutItsButtonsByWidth)
             EXPECT_EQ(Button(1000 + i)->geometry(), QRect(c.x0 + 100 * i, 1, 95, 95)) << "button " << i;
         EXPECT_EQ(Button(1028)->geometry(), QRect(c.width - 90, 0, 45, 29));
         EXPECT_EQ(Button(1030)->geometry(), QRect(c.width - 45, 0, 45, 29));
+        // Centred where it can be; moved left, as far as the edge, to keep clear of the minimise button.
+        if (c.width >= 985) {
+            EXPECT_FALSE(Button(1008)->geometry().intersects(Button(1028)->geometry()));
+        }
     }
 }
 

@@ -1,12 +1,20 @@
 #pragma once
-// Ways a register file is found damaged on disk, each made from a sound one.
+// Ways a register file is found damaged on disk, each made from a sound one,
+// and the files the database engine leaves beside one.
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Password.h"
 #include "tests/platform/DbTestSupport.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace damage {
@@ -98,6 +106,58 @@ inline const std::vector<Unopenable>& UnopenableCases()
         {"random bytes", RandomBytes},
     };
     return cases;
+}
+
+// Leaves beside `file` the journal of a write killed half-way through its
+// transaction, after the engine had spilled changed pages into the file: a
+// hot journal, which the engine plays back at the next open. True when the
+// journal is there.
+inline bool LeaveHotJournal(const std::string& file)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            db::Connection connection;
+            connection.Open(file);
+            connection.Execute("PRAGMA cache_size=10");
+            connection.Begin();
+            db::Command add = db::Command::Insert(connection, "GroupList", {"Name", "Description"});
+            for (int i = 0; i < 2000; ++i)
+                add.Run({db::Variant::Text("lost group"), db::Variant::Text(std::string(200, 'x'))});
+            ::raise(SIGKILL); // with the transaction open
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    std::error_code ec;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) &&
+           std::filesystem::file_size(file + "-journal", ec) > 0 && !ec;
+}
+
+// Leaves beside `file` a write-ahead log and its index, of writes to a copy
+// of it that were never checkpointed into that copy.
+inline void LeaveWriteAheadLog(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    const std::string copy = file + ".logged";
+    fs::copy_file(file, copy);
+    {
+        db::Connection connection;
+        connection.Open(copy);
+        connection.Execute("PRAGMA journal_mode=WAL");
+        connection.Execute("PRAGMA wal_autocheckpoint=0");
+        connection.Begin();
+        db::Command add = db::Command::Insert(connection, "GroupList", {"Name", "Description"});
+        for (int i = 0; i < 200; ++i)
+            add.Run({db::Variant::Text("logged group"), db::Variant::Text(std::string(200, 'y'))});
+        connection.Execute("delete from Examer");
+        connection.Commit();
+        fs::copy_file(copy + "-wal", file + "-wal");
+        fs::copy_file(copy + "-shm", file + "-shm");
+    }
+    for (const char* ending : {"", "-wal", "-shm"})
+        fs::remove(copy + ending);
 }
 
 // The names in the folder that begin with prefix.

@@ -4,6 +4,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/RegisterSupport.h"
+#include "tests/shell/TabWalk.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -174,6 +175,53 @@ TEST_F(ExamineeEditor, EditReadsTheRowAndWritesTheTypedTextsBack)
     EXPECT_DOUBLE_EQ(db.m_pRecordset->GetCollect("Birthday").ToOleDate(), e.birthday); // time of day kept
 }
 
+TEST_F(ExamineeEditor, TabVisitsEachEntryOnceInScreenOrder)
+{
+    // The sex and the birth date are one stop each; the picture is none.
+    CEditClient dialog;
+    ASSERT_TRUE(dialog.Load());
+    ExpectTabOrder(dialog, {1059, 1046, 1047, 1049, 1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1, 2});
+}
+
+TEST_F(ExamineeEditor, TabLeavesTheBirthDateInOneStep)
+{
+    // The keys of an operator who keeps the stored birth date: Tab past it,
+    // 170, Tab, 65, Enter. They land in the height and the weight.
+    Examinee e;
+    e.birthday = db::OleDateFromParts({1980, 2, 3, 8, 30, 15});
+    const int id = AddExaminee(group_, e);
+    {
+        CEditClient dialog;
+        dialog.m_nExamerID = id;
+        ASSERT_TRUE(dialog.Load());
+        Type(dialog, 1050, "");
+        Type(dialog, 1051, "");
+        ASSERT_EQ(TabWalk(dialog, 1046, Qt::Key_Tab, 2), (std::vector<int>{1046, 1047, 1049}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("170"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("65"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Rows("select Height,Weight,BzY,BzM from Examer"),
+              (std::vector<std::vector<std::string>>{{"170", "65", "1980", "2"}}));
+    CAdoDatabase db;
+    ASSERT_TRUE(db.Open("Data.dll"));
+    ASSERT_TRUE(db.OpenRecordset("select Birthday from Examer"));
+    EXPECT_DOUBLE_EQ(db.m_pRecordset->GetCollect("Birthday").ToOleDate(), e.birthday);
+
+    // Inside the field, typing a part full moves on to the next part.
+    CEditClient dialog;
+    ASSERT_TRUE(dialog.Load());
+    ASSERT_EQ(TabWalk(dialog, 1047, Qt::Key_Tab, 1).back(), 1049);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("19900520"));
+    EXPECT_EQ(Control<QDateEdit>(dialog, 1049)->date(), QDate(1990, 5, 20));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(&dialog), 1050);
+}
+
 TEST_F(ExamineeEditor, WithoutAnyGroupNothingIsSaved)
 {
     Execute("delete from GroupList");
@@ -269,6 +317,13 @@ TEST_F(GroupEditor, AddsRenamesAndRefusesAnEmptyName)
     EXPECT_EQ(Rows("select GroupID,Name,Description from GroupList order by GroupID"),
               (std::vector<std::vector<std::string>>{{std::to_string(add.m_nGroupID), "O'Neil 組", "二行\n目"},
                                                      {std::to_string(first), " ", ""}}));
+}
+
+TEST_F(GroupEditor, TabVisitsTheEntriesInScreenOrder)
+{
+    CEditGroup dialog;
+    ASSERT_TRUE(dialog.Load());
+    ExpectTabOrder(dialog, {1069, 1071, 1, 2});
 }
 
 TEST_F(GroupEditor, EditingAGroupThatIsGoneOpensEmptyAndStaysOpen)

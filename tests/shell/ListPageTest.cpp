@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 #include "tests/shell/RegisterSupport.h"
+#include "tests/shell/SmallScreen.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -449,6 +451,48 @@ TEST_F(ListPage, EveryRecordFieldShowsOnOneLineWholeOrWithTheWholeTextAsTooltip)
     QHelpEvent onCell(QEvent::ToolTip, cell.center(), Records()->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(Records()->viewport(), &onCell);
     EXPECT_EQ(QToolTip::text().toStdString(), name);
+}
+
+TEST_F(ListPage, TheRecordPageIsWholeOnA1024By768Screen)
+{
+    FillRegister();
+    for (int i = 0; i < 30; ++i) // more rows than the list shows: a vertical scroll bar
+        AddMeasurement(man_, 45900.5 + i);
+    Select("山田 太郎");
+    const std::vector<QPushButton*> buttons = {Button(1031), Button(1033), Button(1152), Button(1213)};
+    auto valueRight = [&](int id) { return ui::FindControl<QLabel>(&Record(), id)->geometry().right(); };
+
+    // As drawn for a wide page: fixed places, the record columns' own widths.
+    ResizePage(*list_, PageOnScreen(1920, 1080));
+    const int xs[4] = {45, 205, 445, 685};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons[i]->geometry(), QRect(xs[i], Record().height() - 50, 140, 30));
+        EXPECT_EQ(buttons[i]->font().pixelSize(), 18);
+    }
+    const int widths[8] = {85, 120, 120, 120, 80, 80, 80, 80};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(Records()->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(ui::FindControl<QLabel>(&Record(), 1034)->geometry(), QRect(138, 52, 320, 22));
+    EXPECT_EQ(ui::FindControl<QLabel>(&Record(), 1170)->geometry(), QRect(30, 52, 100, 22));
+    EXPECT_EQ(ui::FindControl<QLabel>(&Record(), 1171)->geometry(), QRect(470, 52, 100, 22));
+    EXPECT_EQ(valueRight(1041), Record().width() - 16);
+
+    // On the small screen every button shows its caption whole inside the
+    // striped band, the records need no sideways scrolling and the right
+    // column's values end inside the page.
+    ResizePage(*list_, PageOnScreen(1024, 768));
+    ExpectWholeRow(buttons, 16, Record().width() - 16);
+    EXPECT_TRUE(Records()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(Records()->horizontalScrollBar()->isVisible());
+    EXPECT_LE(Records()->horizontalHeader()->length(), Records()->viewport()->width());
+    for (int c = 0; c < 8; ++c) {
+        const QString header = Records()->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(Records()->fontMetrics().horizontalAdvance(header), Records()->columnWidth(c)) << c;
+    }
+    for (int id : {1041, 1042, 1043, 1044, 1045, 1040})
+        EXPECT_LE(valueRight(id), Record().width() - 16) << id;
+    // The left column's values end before the right column's labels begin.
+    EXPECT_LT(valueRight(1034), ui::FindControl<QLabel>(&Record(), 1171)->x());
 }
 
 TEST_F(ListPage, RecordListShowsTheMeasurementsNewestFirst)

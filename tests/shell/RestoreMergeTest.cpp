@@ -7,6 +7,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "tests/base/ChildRun.h"
+#include "tests/base/SyncProbe.h"
 #include "tests/platform/DbTestSupport.h"
 #include "tests/shell/DamagedRegister.h"
 #include "tests/shell/DataFolder.h"
@@ -22,12 +23,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using db::Variant;
@@ -488,6 +491,233 @@ TEST_F(RestoreMergeTest, ReplaceOverADamagedRegisterPutsTheBackupInPlaceAndKeeps
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         for (const std::string& name : kept)
             fs::remove(name);
+    }
+}
+
+// The engine's files beside the register, which a restore over it makes
+// once on copies of the register: the journal of a write killed half-way
+// (hot: the engine plays it back at the next open), and a write-ahead log
+// with its index. Each file with its ending, in the order the restore moves them.
+using EngineFiles = std::vector<std::pair<std::string, std::string>>;
+
+EngineFiles HotJournal(const std::string& pristine)
+{
+    fs::copy_file(pristine, "journal.dll", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(damage::LeaveHotJournal("journal.dll"));
+    return {{"-journal", "journal.dll-journal"}};
+}
+
+EngineFiles WriteAheadLog(const std::string& pristine)
+{
+    fs::copy_file(pristine, "logged.dll", fs::copy_options::overwrite_existing);
+    damage::LeaveWriteAheadLog("logged.dll");
+    return {{"-wal", "logged.dll-wal"}, {"-shm", "logged.dll-shm"}};
+}
+
+// A damaged register and the engine files beside it.
+struct DamagedWithFiles {
+    const char* what;
+    void (*damage)(const std::string&);
+    EngineFiles files;
+};
+
+// A damaged register with its bytes, and one whose engine files the engine
+// leaves to it, since it cannot open it.
+std::vector<DamagedWithFiles> DamagedWithAndWithoutJournal(const EngineFiles& journal)
+{
+    return {
+        {"a page overwritten", damage::OverwritePage, {}},
+        {"zero bytes with a hot journal", damage::ZeroBytes, journal},
+    };
+}
+
+// Engine files left beside an empty or a missing register belong to no
+// register a restore puts in its place: a replace moves each aside under the
+// kept file's name (made up when there is no file) and names it, and never
+// lets the engine play it into the new register.
+TEST_F(RestoreMergeTest, TheEngineFilesBesideAnEmptyOrMissingRegisterAreMovedAside)
+{
+    registerfill::Fill("Data.dll", {2, 5, 2});
+    fs::copy_file("Data.dll", "pristine.dll");
+    ASSERT_TRUE(Restore(true, true));
+    const std::vector<Rows> expected = Content("Data.dll");
+    const EngineFiles sets[] = {HotJournal("pristine.dll"), WriteAheadLog("pristine.dll")};
+    const std::regex keptName(R"(Data\.dll\.damaged-\d{8}-\d{6}(-\d+)?)");
+
+    // (A register that opens has them played into it by the engine itself, as any start would.)
+    const struct {
+        const char* what;
+        void (*apply)(const std::string&);
+        bool file;
+    } registers[] = {{"zero bytes", damage::ZeroBytes, true}, {"missing", damage::Missing, false}};
+    for (const auto& c : registers) {
+        for (const EngineFiles& files : sets) {
+            SCOPED_TRACE(std::string(c.what) + files[0].first);
+            for (const std::string& name : damage::NamesStartingWith(".", "Data.dll.damaged-"))
+                fs::remove(name);
+            fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+            c.apply("Data.dll");
+            for (const auto& [ending, made] : files)
+                fs::copy_file(made, "Data.dll" + ending, fs::copy_options::overwrite_existing);
+
+            const RestoreOutcome outcome = RestoreOf(true, true);
+            EXPECT_EQ(outcome.result, RestoreOutcome::Result::RestoredOverDamaged);
+            for (const auto& [ending, made] : files)
+                EXPECT_FALSE(fs::exists("Data.dll" + ending)) << ending << " left beside the new register";
+            EXPECT_EQ(Query("Data.dll", "PRAGMA integrity_check"), (Rows{{"ok"}}));
+            EXPECT_TRUE(Content("Data.dll") == expected) << "not the backup's register";
+
+            if (outcome.keptEngineFiles.size() != files.size()) {
+                ADD_FAILURE() << outcome.keptEngineFiles.size() << " engine files named";
+                continue;
+            }
+            const std::string& first = outcome.keptEngineFiles[0];
+            const std::string kept = first.substr(0, first.size() - files[0].first.size());
+            EXPECT_EQ(fs::path(kept).parent_path(), folder_->Path());
+            EXPECT_TRUE(std::regex_match(fs::path(kept).filename().string(), keptName)) << kept;
+            EXPECT_EQ(outcome.keptAside, c.file ? kept : std::string());
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                EXPECT_EQ(outcome.keptEngineFiles[i], kept + files[i].first);
+                EXPECT_TRUE(ziptest::ReadBytes(kept + files[i].first) == ziptest::ReadBytes(files[i].second))
+                    << files[i].first << " not kept as it was";
+            }
+        }
+    }
+}
+
+// A register reached through a link (kept on another disk, say) is replaced
+// where it really is: the file the link reaches takes the new register and
+// the link stays; the damaged bytes are kept beside that file, the engine
+// files moved are the ones beside it, and the operator is told where.
+TEST_F(RestoreMergeTest, ThroughALinkTheFileItReachesIsReplacedAndKept)
+{
+    registerfill::Fill("Data.dll", {2, 5, 2});
+    fs::copy_file("Data.dll", "pristine.dll");
+    ASSERT_TRUE(Restore(true, true));
+    const std::vector<Rows> expected = Content("Data.dll");
+    const EngineFiles journal = HotJournal("pristine.dll");
+    struct OtherDisk {
+        std::string path = (fs::temp_directory_path() / "quillane-other-disk-XXXXXX").string();
+        ~OtherDisk()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } other;
+    ASSERT_NE(::mkdtemp(other.path.data()), nullptr);
+    const fs::path real = fs::path(other.path) / "register.db";
+
+    for (const DamagedWithFiles& c : DamagedWithAndWithoutJournal(journal)) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("pristine.dll", real, fs::copy_options::overwrite_existing);
+        c.damage(real);
+        for (const auto& [ending, made] : c.files)
+            fs::copy_file(made, real.string() + ending);
+        fs::remove("Data.dll");
+        fs::create_symlink(real, "Data.dll");
+        const std::string damaged = ziptest::ReadBytes(real);
+
+        const RestoreOutcome outcome = RestoreOf(true, true);
+        EXPECT_EQ(outcome.result, RestoreOutcome::Result::RestoredOverDamaged);
+        ASSERT_TRUE(fs::is_symlink("Data.dll"));
+        EXPECT_EQ(fs::read_symlink("Data.dll"), real);
+        EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+        const std::vector<std::string> kept = damage::NamesStartingWith(real.parent_path(), "register.db.");
+        ASSERT_EQ(kept.size(), 1 + c.files.size());
+        const fs::path aside = real.parent_path() / *std::min_element(kept.begin(), kept.end());
+        EXPECT_EQ(outcome.keptAside, fs::canonical(aside).string());
+        EXPECT_TRUE(ziptest::ReadBytes(aside) == damaged) << "the damaged bytes were not kept";
+        for (const auto& [ending, made] : c.files) {
+            EXPECT_FALSE(fs::exists(real.string() + ending));
+            EXPECT_TRUE(ziptest::ReadBytes(aside.string() + ending) == ziptest::ReadBytes(made)) << ending;
+        }
+        EXPECT_EQ(Query("Data.dll", "PRAGMA integrity_check"), (Rows{{"ok"}}));
+        EXPECT_TRUE(Content("Data.dll") == expected) << "not the backup's register";
+        for (const std::string& name : kept)
+            fs::remove(real.parent_path() / name);
+    }
+}
+
+// Where the file system has no hard links the damaged file is kept as a
+// copy. The copy and the engine files moved are on the disk before the new
+// register takes the name, and the name's move is on the disk when the
+// restore says it is done. Run by root over a register of the clinic's
+// account, the new register and the copy stay that account's.
+TEST_F(RestoreMergeTest, AKeptCopyIsOnTheDiskBeforeTheNewRegisterTakesTheName)
+{
+    registerfill::Fill("Data.dll", {2, 5, 2});
+    fs::copy_file("Data.dll", "pristine.dll");
+    const EngineFiles journal = HotJournal("pristine.dll");
+    const bool root = ::geteuid() == 0;
+    for (const DamagedWithFiles& c : DamagedWithAndWithoutJournal(journal)) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+        c.damage("Data.dll");
+        for (const auto& [ending, made] : c.files)
+            fs::copy_file(made, "Data.dll" + ending);
+        if (root) {
+            ASSERT_EQ(::chown("Data.dll", 4242, 4343), 0);
+        }
+        ASSERT_EQ(::chmod("Data.dll", 0640), 0);
+        const std::string damaged = ziptest::ReadBytes("Data.dll");
+        struct stat old {};
+        ASSERT_EQ(::stat("Data.dll", &old), 0);
+
+        syncprobe::RefuseLinks(true);
+        syncprobe::Start();
+        const RestoreOutcome outcome = RestoreOf(true, true);
+        const std::vector<syncprobe::FolderSync> syncs = syncprobe::Stop();
+        syncprobe::RefuseLinks(false);
+        ASSERT_EQ(outcome.result, RestoreOutcome::Result::RestoredOverDamaged);
+
+        const std::string aside = fs::path(outcome.keptAside).filename().string();
+        struct stat kept {};
+        ASSERT_EQ(::stat(aside.c_str(), &kept), 0);
+        EXPECT_NE(kept.st_ino, old.st_ino) << "not a copy";
+        EXPECT_TRUE(ziptest::ReadBytes(aside) == damaged);
+        struct stat now {};
+        ASSERT_EQ(::stat("Data.dll", &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(now.st_uid, 4242u);
+            EXPECT_EQ(now.st_gid, 4343u);
+            EXPECT_EQ(kept.st_uid, 4242u);
+        }
+
+        // Flushed while the name still held the damaged file: the copy and
+        // every moved file are there; flushed last: the name holds the new register.
+        const fs::path folder = fs::canonical(folder_->Path());
+        const auto here = [&](const syncprobe::FolderSync& sync) { return fs::path(sync.folder) == folder; };
+        const auto before = std::find_if(syncs.begin(), syncs.end(), [&](const syncprobe::FolderSync& sync) {
+            const auto name = sync.names.find("Data.dll");
+            return here(sync) && name != sync.names.end() && name->second == old.st_ino && sync.names.count(aside);
+        });
+        ASSERT_NE(before, syncs.end()) << "the copy was not flushed before the rename";
+        for (const auto& [ending, made] : c.files)
+            EXPECT_EQ(before->names.count(aside + ending), 1u) << ending;
+        const auto last = std::find_if(syncs.rbegin(), syncs.rend(), here);
+        ASSERT_NE(last, syncs.rend());
+        EXPECT_EQ(last->names.at("Data.dll"), now.st_ino) << "the rename was not flushed";
+        for (const std::string& name : damage::NamesStartingWith(".", "Data.dll.damaged-"))
+            fs::remove(name);
+    }
+}
+
+// A backup written by another program, whose value table lacks its unique
+// key and holds two rows for one measurement: the first arrives, alone.
+TEST_F(RestoreMergeTest, OfTwoValueRowsForOneMeasurementTheFirstArrives)
+{
+    Exec("source.dll", "alter table ReportValue01 rename to Keyed");
+    Exec("source.dll", "create table ReportValue01 as select * from Keyed");
+    Exec("source.dll", "drop table Keyed");
+    AddValues("source.dll", "ReportValue01", 1, 3.5); // after the row 1.5 of the same measurement
+    fs::copy_file("Data.dll", "pristine.dll");
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite);
+        fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(Restore(overwrite, false));
+        EXPECT_EQ(Query("Data.dll", "select Value01, Value02 from ReportValue01 where Value01<>7"),
+                  (Rows{{"1.5", "2.5"}}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/shell/CEditSearch.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/RegisterSupport.h"
+#include "tests/shell/TabWalk.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,6 +44,12 @@ protected:
 
     CEditSearch dialog_;
 };
+
+TEST_F(Search, TabVisitsTheBoxesInScreenOrder)
+{
+    // Row by row, left to right; the sex is one stop.
+    ExpectTabOrder(dialog_, {1076, 1072, 1077, 1078, 1079, 1080, 1081, 1082, 1083, 1085, 1087, 1084, 1086, 2});
+}
 
 TEST_F(Search, EachBoxNarrowsTheListNewestFirst)
 {
