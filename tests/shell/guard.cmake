@@ -15,5 +15,5 @@ if(QUILLANE_GUI)
     PROBE GuardProbe.cpp SOURCES GuardedStartTest.cpp LIBS engine_base engine_res Qt6::Core)
   # Two runs of the built program in one data folder.
   quillane_probed_test(test_shell_second_start
-    PROBE InstanceProbe.cpp SOURCES SecondStartTest.cpp LIBS engine_base Qt6::Gui)
+    PROBE InstanceProbe.cpp SOURCES SecondStartTest.cpp LIBS engine_base engine_res Qt6::Gui)
 endif()
