@@ -18,6 +18,6 @@ int main(int argc, char** argv)
 
     CQuillaneApp app;
     if (!app.InitInstance())
-        return 1;
+        return app.ExitInstance(0);
     return app.ExitInstance(app.Run());
 }

@@ -72,6 +72,9 @@ bool CAdoDatabase::Open(const std::string& path)
             throw db::Error("path too long");
         m_pConnection->Open(path);
     } catch (const db::Error& e) {
+        // A password that does not open the file is said so, with where it is set.
+        if (e.kind() == db::Error::Kind::Unopenable)
+            return Failed(e, res::LoadString(kIdsConnectError) + "\r\n" + e.Description());
         return Failed(e, res::LoadString(kIdsConnectError));
     }
     return true;

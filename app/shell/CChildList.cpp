@@ -229,8 +229,9 @@ void CChildList::OnBnClickedDeleteExamer()
     QTreeWidgetItem* item = SelectedItem();
     if (!item || !item->parent())
         return;
-    if (base::ShowMessage(res::LoadString(61209, item->text(0).toStdString()), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) ==
-        base::IdNo)
+    // Only an explicit Yes deletes: a question that went away unanswered is a No.
+    if (base::ShowMessage(res::LoadString(61209, item->text(0).toStdString()), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) !=
+        base::IdYes)
         return;
     // The measurements and the examinee go together or not at all.
     const db::Variant id = db::Variant::Integer(ItemData(item));
@@ -284,8 +285,8 @@ void CChildList::OnBnClickedDeleteGroup()
         base::ShowMessage(res::LoadString(61210));
         return;
     }
-    if (base::ShowMessage(res::LoadString(61211, item->text(0).toStdString()), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) ==
-        base::IdNo)
+    if (base::ShowMessage(res::LoadString(61211, item->text(0).toStdString()), res::LoadString(61259), base::MbYesNo | base::MbIconQuestion) !=
+        base::IdYes)
         return;
     CAdoDatabase db;
     if (!db.Open("Data.dll") ||

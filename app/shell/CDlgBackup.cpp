@@ -2,7 +2,9 @@
 
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/ProgressDialogLayout.h"
+#include "platform/base/Messages.h"
 #include "platform/base/SaveGuard.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBoxes.h"
@@ -21,6 +23,7 @@ constexpr int kIdsBackupFiles = 61261;  // "バックアップファイル"
 constexpr int kIdsHint = 61263;         // "ヒント"
 constexpr int kIdsBackupFailed = 61290; // the backup could not be written
 constexpr int kIdsRegisterDamaged = 61302;
+constexpr int kIdsNotBackedUp = 61321; // after the sentence that the password does not open the database
 constexpr int kTickMs = 10;
 constexpr int kLastStep = 20;
 } // namespace
@@ -88,9 +91,9 @@ void CDlgBackup::StartBackup(const QString& path)
 
 int CDlgBackup::BackupThreadProc(CDlgBackup* dlg)
 {
-    bool damaged = false;
-    dlg->m_bSucceeded = BackupDatabaseZip(dlg->m_strPath, &damaged);
-    dlg->m_bDamaged = damaged;
+    BackupRefusal refused = BackupRefusal::None;
+    dlg->m_bSucceeded = BackupDatabaseZip(dlg->m_strPath, &refused);
+    dlg->m_refused = refused;
     dlg->m_bDone = 1;
     return 0;
 }
@@ -112,7 +115,17 @@ void CDlgBackup::OnTimer()
         ui::MessageBoxById(kIdsBackupDone, kIdsHint, base::MbOk | base::MbIconInformation);
         accept();
     } else {
-        ui::MessageBoxById(m_bDamaged ? kIdsRegisterDamaged : kIdsBackupFailed, 0, base::MbOk | base::MbIconError);
+        switch (m_refused.load()) {
+        case BackupRefusal::Damaged:
+            ui::MessageBoxById(kIdsRegisterDamaged, 0, base::MbOk | base::MbIconError);
+            break;
+        case BackupRefusal::Unopenable:
+            base::ShowMessage(UnopenableMessage(res::LoadString(kIdsNotBackedUp)), {}, base::MbOk | base::MbIconError);
+            break;
+        case BackupRefusal::None:
+            ui::MessageBoxById(kIdsBackupFailed, 0, base::MbOk | base::MbIconError);
+            break;
+        }
         QDialog::reject();
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/shell/DatabaseBackup.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QTimer>
@@ -24,10 +26,10 @@ public:
     QLabel* m_stPercent = nullptr;      // 1198
     QLabel* m_stCaption = nullptr;      // 1203
     QFont m_fontCaption;
-    std::atomic<int> m_bDone{0};          // set by the worker when it ends
-    std::atomic<bool> m_bSucceeded{false}; // the worker's result, written before m_bDone
-    std::atomic<bool> m_bDamaged{false};   // likewise: refused because the database is damaged
-    std::string m_strPath;                // the chosen zip file (UTF-8)
+    std::atomic<int> m_bDone{0};                               // set by the worker when it ends
+    std::atomic<bool> m_bSucceeded{false};                     // the worker's result, written before m_bDone
+    std::atomic<BackupRefusal> m_refused{BackupRefusal::None}; // likewise: why the database was refused
+    std::string m_strPath;                                     // the chosen zip file (UTF-8)
 
     void OnBnClickedOk();
     void OnTimer();

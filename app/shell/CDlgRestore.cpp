@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -38,6 +39,10 @@ constexpr int kIdsTempUnwritable = 61303;      // with the temporary folder
 constexpr int kIdsEngineFilesKept = 61304;     // with where the journal files went
 constexpr int kIdsSettingsKept = 61305;
 constexpr int kIdsSettingsFromBackup = 61306;
+// After the sentence that the configured password does not open the register:
+constexpr int kIdsMergeRefused = 61322;
+constexpr int kIdsReplaceUnopenable = 61323; // a question, with where the register will be kept
+constexpr int kIdsRestoredOverUnopenable = 61324; // with where the register was kept
 constexpr int kExtractTickMs = 10;
 constexpr int kMergeTickMs = 50;
 constexpr int kExtractSteps = 6;
@@ -147,13 +152,14 @@ int CDlgRestore::RestoreUnzipThreadProc(CDlgRestore* dlg)
     bool unwritable = false;
     dlg->m_bExtracted = RestoreDatabaseZip(dlg->m_strZipPath, dlg->m_strTempFile, kMaxRestoreBytes, &unwritable);
     dlg->m_bTempUnwritable = unwritable;
+    dlg->m_bUnopenable = dlg->m_bExtracted && dlg->m_bOverwrite && RegisterUnopenable();
     dlg->m_nState = kExtracted;
     return 0;
 }
 
 int CDlgRestore::RestoreMergeThreadProc(CDlgRestore* dlg)
 {
-    dlg->m_outcome = RestoreMerge(dlg->m_strTempFile, dlg->m_bOverwrite != 0, dlg->m_bMergeSameName != 0);
+    dlg->m_outcome = RestoreMerge(dlg->m_strTempFile, dlg->m_bOverwrite != 0, dlg->m_bMergeSameName != 0, dlg->m_strKeepAs);
     dlg->m_nState = kMerged;
     return 0;
 }
@@ -181,7 +187,7 @@ void CDlgRestore::OnTimer()
             QDialog::reject();
             return;
         }
-        if (ui::MessageBoxById(kIdsReplaceQuestion, kIdsQuestion, base::MbYesNo | base::MbIconQuestion) != base::IdYes) {
+        if (!AskToReplace()) {
             RemoveTempFile();
             QDialog::reject();
             return;
@@ -210,6 +216,24 @@ void CDlgRestore::OnTimer()
     }
 }
 
+// Whether the operator wants the restore to go on. Over a register that the
+// configured password does not open, the question says so and names the
+// file the register will be kept as.
+bool CDlgRestore::AskToReplace()
+{
+    const unsigned flags = base::MbYesNo | base::MbIconQuestion;
+    if (!m_bUnopenable)
+        return ui::MessageBoxById(kIdsReplaceQuestion, kIdsQuestion, flags) == base::IdYes;
+    const std::string keepAs = UnopenableAsideName();
+    std::error_code ec;
+    const std::string shown = std::filesystem::absolute(keepAs, ec).string();
+    if (base::ShowMessage(UnopenableMessage(res::LoadString(kIdsReplaceUnopenable, shown)), res::LoadString(kIdsQuestion),
+                          flags) != base::IdYes)
+        return false;
+    m_strKeepAs = keepAs;
+    return true;
+}
+
 void CDlgRestore::ShowOutcome() const
 {
     using Result = RestoreOutcome::Result;
@@ -217,10 +241,13 @@ void CDlgRestore::ShowOutcome() const
     case Result::Restored:
         ui::MessageBoxById(kIdsRestoreDone, kIdsHint, base::MbOk | base::MbIconInformation);
         return;
-    case Result::RestoredOverDamaged: {
+    case Result::RestoredOverDamaged:
+    case Result::RestoredOverUnopenable: {
         // Where everything of the old register went, and whose settings are in force, a paragraph each.
+        const int kept =
+            m_outcome.result == Result::RestoredOverDamaged ? kIdsRestoredOverDamaged : kIdsRestoredOverUnopenable;
         std::string text = m_outcome.keptAside.empty() ? res::LoadString(kIdsRestoreDone)
-                                                       : res::LoadString(kIdsRestoredOverDamaged, m_outcome.keptAside);
+                                                       : res::LoadString(kept, m_outcome.keptAside);
         if (!m_outcome.keptEngineFiles.empty()) {
             std::string files;
             for (const std::string& file : m_outcome.keptEngineFiles)
@@ -231,6 +258,10 @@ void CDlgRestore::ShowOutcome() const
         base::ShowMessage(text, res::LoadString(kIdsHint), base::MbOk | base::MbIconInformation);
         return;
     }
+    case Result::RegisterUnopenable:
+        base::ShowMessage(UnopenableMessage(res::LoadString(m_bOverwrite ? kIdsRestoreFailed : kIdsMergeRefused)), {},
+                          base::MbOk | base::MbIconError);
+        return;
     case Result::RegisterDamaged:
         ui::MessageBoxById(kIdsMergeIntoDamaged, 0, base::MbOk | base::MbIconError);
         return;

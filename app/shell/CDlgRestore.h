@@ -40,12 +40,14 @@ public:
     std::atomic<int> m_nState{kExtracting};
     std::atomic<bool> m_bExtracted{false};     // written by the first worker before state 1
     std::atomic<bool> m_bTempUnwritable{false}; // likewise: the extraction could not write its file
+    std::atomic<bool> m_bUnopenable{false};     // likewise: a replace would go over a register the password does not open
     RestoreOutcome m_outcome;                   // written by the second worker before state 3
     int m_bMerge = 0;
     int m_bOverwrite = 0;
     int m_bMergeSameName = 0;
     std::string m_strTempFile; // UTF-8
     std::string m_strZipPath;  // UTF-8
+    std::string m_strKeepAs;   // where the operator agreed such a register is kept; empty: not agreed
 
     void OnBnClickedMerge();
     void OnBnClickedOverwrite();
@@ -74,6 +76,7 @@ protected:
 
 private:
     void OnInitDialog();
+    bool AskToReplace();
     void JoinWorker();
     void RemoveTempFile() const;
     void ShowOutcome() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/web/ViewWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -88,6 +89,19 @@ QRect CMainFrame::FrameGeometry()
         return QRect(0, 0, 1024, 768);
     const QRect work = screen->availableGeometry();
     return QRect(0, 0, screen->geometry().width(), work.y() + work.height());
+}
+
+void CMainFrame::BringForward()
+{
+    if (!isVisible())
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -17,6 +17,10 @@ public:
     // (0, 0), the full screen width, down to the bottom of the work area.
     static QRect FrameGeometry();
 
+    // Shows the frame again when minimised and brings it, with the dialog
+    // open over it, to the front. Nothing before the frame is first shown.
+    void BringForward();
+
     CStusBar m_wndStusBar;
     CChildView m_wndView;
     CBarBtns m_wndBarBtns;

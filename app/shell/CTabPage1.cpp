@@ -367,7 +367,7 @@ void CTabPage1::OnBnClickedDelete()
         ui::MessageBoxById(61236);
         return;
     }
-    if (ui::MessageBoxById(61237, 61259, base::MbYesNo | base::MbIconQuestion) == base::IdNo)
+    if (ui::MessageBoxById(61237, 61259, base::MbYesNo | base::MbIconQuestion) != base::IdYes)
         return;
     // One statement for all ticked rows, each id bound.
     std::string sql = "delete * from MeasData where MeasID in (";

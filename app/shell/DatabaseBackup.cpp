@@ -25,30 +25,36 @@ void ProtectDatabaseFromSaves()
         base::ProtectFromSaves(std::string(kDatabaseFileName) + suffix);
 }
 
-bool BackupDatabaseZip(const std::string& zipPath, bool* registerDamaged)
+bool BackupDatabaseZip(const std::string& zipPath, BackupRefusal* refused)
 {
     if (base::IsSameFile(zipPath, kDatabaseFileName))
         return false;
     // A damaged register must never take the place of an earlier archive,
     // which may be the last sound copy of it.
-    const auto refuse = [registerDamaged](bool damaged) {
-        if (registerDamaged)
-            *registerDamaged = damaged;
+    const auto refuse = [refused](BackupRefusal why) {
+        if (refused)
+            *refused = why;
         return false;
     };
-    const auto isDamaged = [](const db::Error* error) { return error && error->kind() == db::Error::Kind::Damaged; };
+    const auto refusalFor = [](const db::Error* error) {
+        if (error && error->kind() == db::Error::Kind::Damaged)
+            return BackupRefusal::Damaged;
+        if (error && error->kind() == db::Error::Kind::Unopenable)
+            return BackupRefusal::Unopenable;
+        return BackupRefusal::None;
+    };
     // A read transaction holds the file's shared lock until it ends: no other
     // connection can write the file while it is checked and copied.
     CAdoDatabase lock(true);
     if (!lock.Open(kDatabaseFileName))
-        return refuse(isDamaged(lock.LastError()));
+        return refuse(refusalFor(lock.LastError()));
     db::Connection& connection = *lock.m_pConnection;
     try {
         db::Command(connection, "BEGIN").Run();
         if (!connection.IsSound())
-            return refuse(true);
+            return refuse(BackupRefusal::Damaged);
     } catch (const db::Error& e) {
-        return refuse(isDamaged(&e));
+        return refuse(refusalFor(&e));
     }
     // The file is read through the connection's own descriptor: opening and
     // closing another one would drop this process's locks on the file, the
@@ -65,6 +71,11 @@ bool BackupDatabaseZip(const std::string& zipPath, bool* registerDamaged)
     const bool written = WriteZipArchive(zipPath, {source});
     lock.Close(); // ends the transaction
     return written;
+}
+
+std::string UnopenableMessage(const std::string& then)
+{
+    return db::Error::Sentence(db::Error::Kind::Unopenable) + "\r\n" + then;
 }
 
 namespace {

@@ -21,9 +21,15 @@ void ProtectDatabaseFromSaves();
 // copy is one consistent state. False when the database cannot be opened or
 // read or the archive cannot be written; no archive is left then. A zipPath
 // that is the database file itself, by whatever path or link, is refused.
-// A damaged database is refused before anything is written (registerDamaged,
-// when given, is then set): an archive already at zipPath stays as it was.
-bool BackupDatabaseZip(const std::string& zipPath, bool* registerDamaged = nullptr);
+// A damaged database, and one that cannot be opened with the configured
+// password, is refused before anything is written (refused, when given, then
+// says which): an archive already at zipPath stays as it was.
+enum class BackupRefusal { None, Damaged, Unopenable };
+bool BackupDatabaseZip(const std::string& zipPath, BackupRefusal* refused = nullptr);
+
+// The sentence that the configured password does not open the database (and
+// where it is set), with `then` on the next line.
+std::string UnopenableMessage(const std::string& then);
 
 // Extracts the database of a backup archive into target (a temporary file):
 // true when the archive's first entry is named "Data.dll" exactly and was

@@ -2,10 +2,12 @@
 
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/DatabaseBackup.h"
+#include "platform/base/FolderLock.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/ReplacingFile.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -304,6 +307,7 @@ const char* const kSettingsTables[] = {"SetValue", "ReportList", "Product"};
 // write-ahead log and that log's index. Left beside a register they were not
 // written for, they would be played into it at its next open.
 const char* const kEngineFiles[] = {"-journal", "-wal", "-shm"};
+constexpr int kIdsFolderInUse = 61325;
 
 // Opens the backup and the database the restore writes: false when either
 // fails, with the cause for the operator in detail when it was the database.
@@ -318,8 +322,16 @@ bool OpenBoth(CAdoDatabase& source, const std::string& backup, CAdoDatabase& des
     return false;
 }
 
+// Why a restore cannot hold the data folder, for the operator.
+std::string FolderNotHeld(const base::FolderLock& folder)
+{
+    if (folder.state() == base::FolderLock::State::HeldElsewhere)
+        return res::LoadString(kIdsFolderInUse);
+    return std::string(base::FolderLock::kFileName) + ": " + std::generic_category().message(folder.error());
+}
+
 // The register of the data folder, as a restore finds it.
-enum class Health { Sound, Damaged, Missing, Unusable };
+enum class Health { Sound, Damaged, Unopenable, Missing, Unusable };
 
 struct Checked {
     Health health;
@@ -336,6 +348,9 @@ Checked CheckRegister()
         const db::Error* error = live.LastError();
         if (error && error->kind() == db::Error::Kind::Damaged)
             return {Health::Damaged, {}};
+        // Perhaps a sound register with another password: never taken for a damaged one.
+        if (error && error->kind() == db::Error::Kind::Unopenable)
+            return {Health::Unopenable, {}};
         // Locked, unreadable or too long a path: not damaged, so never replaced.
         return {Health::Unusable, error ? error->Description() : std::string()};
     }
@@ -500,21 +515,33 @@ void PutBack(const Aside& aside)
         ::unlink(aside.file.c_str());
 }
 
-// Keeps the damaged file (when there is one: `old` is its status) as
-// "<register>.damaged-YYYYMMDD-HHMMSS", with a number after it when that
-// name is taken, and moves every engine file beside the register to that name
-// followed by its own ending, in every case. Nothing when that fails; nothing
-// is kept or moved then.
-std::optional<Aside> KeepAside(const std::string& real, const struct stat* old)
+// "<register>.<what>-YYYYMMDD-HHMMSS": the name a register is kept aside under now.
+std::string AsideBase(const std::string& real, const char* what)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = real + ".damaged-" + stamp;
-    for (int n = 1; n < 100; ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    return real + "." + what + "-" + stamp;
+}
+
+// The n-th name tried for a register kept aside: base, then base-2, base-3, ...
+std::string AsideName(const std::string& base, int n)
+{
+    return n == 1 ? base : base + "-" + std::to_string(n);
+}
+
+constexpr int kAsideNames = 99;
+
+// Keeps the old file (when there is one: `old` is its status) as `base`, with
+// a number after it when that name is taken, and moves every engine file
+// beside the register to that name followed by its own ending, in every case.
+// Nothing when that fails; nothing is kept or moved then.
+std::optional<Aside> KeepAside(const std::string& real, const struct stat* old, const std::string& base)
+{
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const std::string name = AsideName(base, n);
         if (Taken(name))
             continue;
         Aside aside;
@@ -548,11 +575,14 @@ std::string Located(const std::string& path)
     return ec ? fs::absolute(path, ec).string() : real.string();
 }
 
-// Replaces a damaged or missing "Data.dll" by the backup's register, carried
-// as a replace-restore carries it. "Data.dll" is at every moment either the
-// old file or the whole new one. Through a link every step is taken on the
-// file it reaches, in that file's folder, where the engine keeps its files too.
-RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing)
+// Replaces a damaged, unopenable or missing "Data.dll" by the backup's
+// register, carried as a replace-restore carries it, keeping the old file as
+// "<register>.damaged-YYYYMMDD-HHMMSS", or under keepAs when given. "Data.dll"
+// is at every moment either the old file or the whole new one. Through a link
+// every step is taken on the file it reaches, in that file's folder, where the
+// engine keeps its files too.
+RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, bool missing,
+                              const std::string& keepAs = {})
 {
     RestoreOutcome outcome;
     const std::string real = base::ResolveSaveTarget(kDatabaseFileName);
@@ -593,7 +623,8 @@ RestoreOutcome ReplaceDamaged(const std::string& tempFile, bool mergeSameName, b
         }
     } // closed: nothing of the new register is left in a journal
 
-    const std::optional<Aside> aside = KeepAside(real, hadFile ? &old : nullptr);
+    const std::optional<Aside> aside =
+        KeepAside(real, hadFile ? &old : nullptr, keepAs.empty() ? AsideBase(real, "damaged") : keepAs);
     if (!aside)
         return outcome;
     // What was kept and moved is on the disk before the new register takes
@@ -629,10 +660,27 @@ RestoreOutcome RestoreInPlace(const std::string& tempFile, bool overwrite, bool 
 
 } // namespace
 
-RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName)
+bool RegisterUnopenable()
+{
+    return CheckRegister().health == Health::Unopenable;
+}
+
+std::string UnopenableAsideName()
+{
+    const std::string base = AsideBase(base::ResolveSaveTarget(kDatabaseFileName), "unopened");
+    int n = 1;
+    while (n < kAsideNames && Taken(AsideName(base, n)))
+        ++n;
+    return AsideName(base, n);
+}
+
+RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName,
+                            const std::string& keepUnopenableAs)
 {
     RestoreOutcome outcome;
-    const Checked live = CheckRegister();
+    // No other run of the program uses the register from its check to its last rename.
+    const base::FolderLock folder(".");
+    const Checked live = folder.held() ? CheckRegister() : Checked{Health::Unusable, FolderNotHeld(folder)};
     switch (live.health) {
     case Health::Sound:
         outcome = RestoreInPlace(tempFile, overwrite, mergeSameName);
@@ -646,6 +694,16 @@ RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool me
             outcome = ReplaceDamaged(tempFile, mergeSameName, live.health == Health::Missing);
         else
             outcome.result = RestoreOutcome::Result::RegisterDamaged;
+        break;
+    case Health::Unopenable:
+        // Only a replace the operator agreed to, knowing where the file goes.
+        if (overwrite && !keepUnopenableAs.empty()) {
+            outcome = ReplaceDamaged(tempFile, mergeSameName, false, keepUnopenableAs);
+            if (outcome)
+                outcome.result = RestoreOutcome::Result::RestoredOverUnopenable;
+        } else {
+            outcome.result = RestoreOutcome::Result::RegisterUnopenable;
+        }
         break;
     }
     // Every connection is closed before the file goes.

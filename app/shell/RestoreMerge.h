@@ -9,17 +9,19 @@ class Connection;
 // How a restore ended.
 struct RestoreOutcome {
     enum class Result {
-        Restored,            // carried in and committed
-        RestoredOverDamaged, // the damaged register was replaced by the backup's
-        RegisterDamaged,     // a merge into a damaged register, refused; nothing changed
-        Failed,              // nothing changed
+        Restored,               // carried in and committed
+        RestoredOverDamaged,    // the damaged register was replaced by the backup's
+        RestoredOverUnopenable, // the register the password does not open was replaced, as agreed
+        RegisterDamaged,        // a merge into a damaged register, refused; nothing changed
+        RegisterUnopenable,     // the password does not open the register, and no replace was agreed; nothing changed
+        Failed,                 // nothing changed
     };
     Result result = Result::Failed;
-    // RestoredOverDamaged: where the damaged register was kept (empty when
-    // there was no file), where the engine's files found beside it (journal,
-    // write-ahead log and its index) were moved, and whether the settings
-    // tables came from the backup because the damaged register's could not be
-    // read whole (or there was none).
+    // RestoredOverDamaged, RestoredOverUnopenable: where the old register was
+    // kept (empty when there was no file), where the engine's files found
+    // beside it (journal, write-ahead log and its index) were moved, and
+    // whether the settings tables came from the backup because the old
+    // register's could not be read whole (or there was none).
     std::string keptAside;
     std::vector<std::string> keptEngineFiles;
     bool settingsFromBackup = false;
@@ -27,7 +29,11 @@ struct RestoreOutcome {
     std::string detail;
 
     // Whether the backup was carried in.
-    explicit operator bool() const { return result == Result::Restored || result == Result::RestoredOverDamaged; }
+    explicit operator bool() const
+    {
+        return result == Result::Restored || result == Result::RestoredOverDamaged ||
+               result == Result::RestoredOverUnopenable;
+    }
 };
 
 // Carries a backup's database (extracted to tempFile) into "Data.dll" of the
@@ -55,9 +61,27 @@ struct RestoreOutcome {
 // name with their own endings. A link at "Data.dll" is resolved once: all of
 // it happens to the file the link reaches, in that file's folder.
 //
+// A "Data.dll" that is at least a page long but cannot be opened with the
+// configured password may be a sound register with another password: it is
+// replaced only with overwrite and keepUnopenableAs, the name the operator
+// was told it would be kept under (UnopenableAsideName), else refused.
+//
+// The data folder's lock (base::FolderLock) is held from the check of
+// "Data.dll" to its last rename; while another process holds it nothing
+// changes.
+//
 // tempFile is deleted in every case, with the folder RestoreTempFilePath made
 // for it.
-RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName);
+RestoreOutcome RestoreMerge(const std::string& tempFile, bool overwrite, bool mergeSameName,
+                            const std::string& keepUnopenableAs = {});
+
+// Whether "Data.dll" of the current folder is at least a page long but cannot
+// be opened with the configured password.
+bool RegisterUnopenable();
+
+// The name a replace-restore would keep such a register under, made now:
+// "Data.dll.unopened-YYYYMMDD-HHMMSS", with a number after it when taken.
+std::string UnopenableAsideName();
 
 // The carrying itself, between two open databases, as one transaction on
 // dest: true when it was committed. On false, dest holds what it held and is

@@ -4,6 +4,6 @@ if(QUILLANE_GUI)
   quillane_widget_part(widgets_shell
     SOURCES
       CBarBtns.cpp CBtnIcon.cpp CChildView.cpp CMainFrame.cpp
-      CQuillaneApp.cpp CSplashWnd.cpp CStusBar.cpp CTabTitle.cpp GuardedApplication.cpp
-    LIBS widgets_measure widgets_ui engine_measure Qt6::Widgets)
+      CQuillaneApp.cpp CSplashWnd.cpp CStusBar.cpp CTabTitle.cpp GuardedApplication.cpp InstanceGuard.cpp
+    LIBS widgets_measure widgets_ui engine_measure Qt6::Widgets Qt6::Network)
 endif()

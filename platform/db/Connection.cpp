@@ -45,6 +45,21 @@ bool ReadMainFile(sqlite3* db, std::uint64_t offset, void* buffer, std::size_t s
            file->pMethods->xRead(file, buffer, static_cast<int>(size), static_cast<sqlite3_int64>(offset)) == SQLITE_OK;
 }
 
+// Whether the database file is shorter than one page of the engine's cipher
+// (its page size needs no key).
+bool ShorterThanAPage(sqlite3* db)
+{
+    sqlite3_file* file = MainFile(db);
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    int pageSize = 1024;
+    detail::Statement st(db, "PRAGMA cipher_page_size", std::nothrow);
+    if (st.ok() && sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0)
+        pageSize = sqlite3_column_int(st.get(), 0);
+    return size < pageSize;
+}
+
 struct ColumnInfo {
     std::string name;
     std::string type; // as declared
@@ -98,8 +113,16 @@ void Connection::Open(const std::string& path, const std::string& password)
 
     // The key is only tried on the first read: make it now, so that a wrong
     // password or a foreign file fails at open.
-    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        ThrowLastError(db.get());
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string text = sqlite3_errmsg(db.get());
+        const int code = sqlite3_extended_errcode(db.get());
+        // A first page that the key does not decrypt comes from a wrong
+        // password as much as from damage: only a file shorter than a page
+        // is surely damaged.
+        if ((code & 0xFF) == SQLITE_NOTADB && !ShorterThanAPage(db.get()))
+            throw Error(text, Error::Kind::Unopenable);
+        throw Error(text, code);
+    }
     db_ = db.release();
     identity_ = 0;
     autoNumber_.clear();

@@ -1,10 +1,13 @@
 #include "platform/db/Error.h"
 
+#include "platform/base/Settings.h"
 #include "platform/base/StringTable.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace db {
 namespace {
@@ -13,6 +16,7 @@ constexpr int kIdsDamaged = 61296;
 constexpr int kIdsForeign = 61297;
 constexpr int kIdsLocked = 61298;
 constexpr int kIdsFailed = 61299;
+constexpr int kIdsUnopenable = 61320; // with the settings file's path
 
 Error::Kind KindOf(int code, std::string_view text)
 {
@@ -36,28 +40,41 @@ Error::Kind KindOf(int code, std::string_view text)
     }
 }
 
-// The Japanese sentence that comes before the engine's text.
-int SentenceId(Error::Kind kind)
+// Where the operator finds the settings file: its full path, links resolved.
+std::string SettingsFileShown()
 {
-    switch (kind) {
-    case Error::Kind::Damaged:
-        return kIdsDamaged;
-    case Error::Kind::Foreign:
-        return kIdsForeign;
-    case Error::Kind::Locked:
-        return kIdsLocked;
-    default:
-        return kIdsFailed;
-    }
+    std::error_code ec;
+    const std::filesystem::path path = base::SettingsPath();
+    std::filesystem::path shown = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        shown = std::filesystem::absolute(path, ec);
+    return ec ? path.string() : shown.string();
 }
 
 } // namespace
 
+std::string Error::Sentence(Kind kind)
+{
+    switch (kind) {
+    case Kind::Own:
+        return {};
+    case Kind::Damaged:
+        return res::LoadString(kIdsDamaged);
+    case Kind::Unopenable:
+        return res::LoadString(kIdsUnopenable, SettingsFileShown());
+    case Kind::Foreign:
+        return res::LoadString(kIdsForeign);
+    case Kind::Locked:
+        return res::LoadString(kIdsLocked);
+    default:
+        return res::LoadString(kIdsFailed);
+    }
+}
+
 Error::Error(const std::string& text, int code) : Error(text, KindOf(code, text)) {}
 
 Error::Error(const std::string& text, Kind kind)
-    : std::runtime_error(kind == Kind::Own ? text : res::LoadString(SentenceId(kind)) + "\r\n(" + text + ")"),
-      kind_(kind)
+    : std::runtime_error(kind == Kind::Own ? text : Sentence(kind) + "\r\n(" + text + ")"), kind_(kind)
 {
 }
 

@@ -16,6 +16,10 @@ public:
     enum class Kind {
         Own,     // found by this layer, not by the engine
         Damaged, // the file is not a sound database
+        // The file is at least a page long but its first page cannot be read
+        // with the configured password: the password is wrong, or the file is
+        // damaged. The engine cannot tell the two apart.
+        Unopenable,
         Foreign, // a table or column the program uses is missing: a register of another kind
         Locked,  // another connection holds the file
         Other,
@@ -23,15 +27,19 @@ public:
 
     // text as the engine gave it; code its extended result code, 0 for a text of this layer.
     explicit Error(const std::string& text, int code = 0);
+    // An engine failure whose meaning this layer knows better than its code says.
+    Error(const std::string& text, Kind kind);
 
     Kind kind() const { return kind_; }
     // The text for the operator: for an engine failure, the Japanese sentence
     // of its kind with the engine's text in brackets on the next line.
     const char* Description() const { return what(); }
 
-private:
-    Error(const std::string& text, Kind kind);
+    // The Japanese sentence of a kind of engine failure, as Description
+    // begins with it; empty for Own.
+    static std::string Sentence(Kind kind);
 
+private:
     Kind kind_;
 };
 

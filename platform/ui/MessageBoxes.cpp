@@ -81,10 +81,24 @@ QWidget* OwnerWindow()
     return nullptr;
 }
 
+// The answer of a box that goes away without a button pressed (its owner
+// deleted, the event loops told to end, the session ending): a question is
+// never taken as agreed.
+int Unanswered(unsigned flags)
+{
+    switch (flags & 0xF) {
+    case base::MbOk:
+        return base::IdOk;
+    case base::MbYesNo:
+        return base::IdNo;
+    default:
+        return base::IdCancel;
+    }
+}
+
 int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigned flags)
 {
-    // Closed without a button: what Esc means for these buttons.
-    const int escape = (flags & 0xF) == base::MbOk ? base::IdOk : base::IdCancel;
+    const int unanswered = Unanswered(flags);
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // On the heap: an owner closed and deleted while the box is open takes the box with it.
@@ -105,24 +119,24 @@ int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigne
     }
     box->exec();
     if (!box)
-        return escape;
+        return unanswered;
     const auto pressed = box->standardButton(box->clickedButton());
     delete box;
     for (const ButtonText& b : kButtons) {
         if (b.button == pressed)
             return b.result;
     }
-    return escape;
+    return unanswered;
 }
 
 int ShowAnywhere(const std::string& text, const std::string& caption, unsigned flags)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
-        return base::IdCancel;
+        return Unanswered(flags);
     if (QThread::currentThread() == app->thread())
         return ShowOnGuiThread(text, caption, flags);
-    int result = base::IdCancel;
+    int result = Unanswered(flags);
     QMetaObject::invokeMethod(
         app, [&] { result = ShowOnGuiThread(text, caption, flags); }, Qt::BlockingQueuedConnection);
     return result;

@@ -67,20 +67,62 @@ TEST_F(DbConnection, OpensOnlyWithItsPassword)
     EXPECT_THROW(a_.Open(file_, kPassword), db::Error); // already open
 }
 
-TEST_F(DbConnection, RefusesFilesThatAreNotItsDatabase)
+// A first page the key does not decrypt may be a sound file keyed with
+// another password: only a file shorter than a page is surely damaged.
+TEST_F(DbConnection, RefusesFilesThatAreNotItsDatabaseAndCallsDamagedOnlyWhatSurelyIs)
 {
+    using Kind = db::Error::Kind;
     const auto missing = dir_.path() / "missing.db";
     const auto empty = dir_.path() / "empty.db";
     const auto text = dir_.path() / "text.db";
     const auto plain = dir_.path() / "plain.db";
+    const auto noise = dir_.path() / "noise.db";
     std::ofstream(empty).close();
     std::ofstream(text) << "This is not a database, but it is long enough to hold a salt.";
     dbtest::MakeFile(plain, "", kSchema);
-    for (const auto& path : {missing, empty, text, plain}) {
-        Connection c;
-        EXPECT_THROW(c.Open(path.string(), kPassword), db::Error) << path;
+    std::ofstream(noise, std::ios::binary) << std::string(std::filesystem::file_size(file_), '\x5A');
+    const struct {
+        std::filesystem::path path;
+        const char* password;
+        Kind kind;
+    } cases[] = {
+        {missing, kPassword, Kind::Other},
+        {empty, kPassword, Kind::Damaged},
+        {text, kPassword, Kind::Damaged},
+        {plain, kPassword, Kind::Unopenable},
+        {noise, kPassword, Kind::Unopenable},
+        {file_, "pw-two12", Kind::Unopenable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string() + " with " + c.password);
+        Connection connection;
+        try {
+            connection.Open(c.path.string(), c.password);
+            ADD_FAILURE() << "opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.Description();
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The operator learns both causes and where the password is set, never the password.
+TEST_F(DbConnection, AFileThePasswordDoesNotOpenNamesWhereThePasswordIsSet)
+{
+    const std::string settings = std::filesystem::weakly_canonical(dir_.path() / "no-such-settings.ini").string();
+    Connection wrong;
+    try {
+        wrong.Open(file_, "pw-two12");
+        FAIL() << "opened";
+    } catch (const db::Error& e) {
+        const std::string text = e.Description();
+        EXPECT_EQ(text, db::Error::Sentence(db::Error::Kind::Unopenable) + "\r\n(file is encrypted or is not a database)");
+        EXPECT_NE(text.find("パスワードが設定と違うか、ファイルが壊れている"), std::string::npos) << text;
+        EXPECT_NE(text.find("「" + settings + "」の [Database] Password"), std::string::npos) << text;
+        EXPECT_NE(text.find("QUILLANE_DB_PASSWORD"), std::string::npos) << text;
+        EXPECT_EQ(text.find("pw-two12"), std::string::npos) << text;
+        EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
+    }
 }
 
 TEST_F(DbConnection, OpeningKeepsTheLocksOfOtherConnections)

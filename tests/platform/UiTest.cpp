@@ -59,6 +59,24 @@ void AnswerNextBox(QMessageBox::StandardButton button, SeenBox& seen)
     timer->start(10);
 }
 
+// Asks over a modal dialog that is deleted while the box is open; the answer.
+// A box that outlived its owner is answered with `button`, not waited for.
+int AskWhileTheOwnerGoes(const char* text, unsigned flags, QMessageBox::StandardButton button)
+{
+    auto* owner = new QDialog;
+    owner->setModal(true);
+    owner->show();
+    QTimer::singleShot(50, owner, [owner] { delete owner; });
+    QTimer leftBehind;
+    leftBehind.setSingleShot(true);
+    QObject::connect(&leftBehind, &QTimer::timeout, [button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(button)->click();
+    });
+    leftBehind.start(2000);
+    return base::ShowMessage(text, "", flags);
+}
+
 class MessageHandler : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,18 +202,38 @@ TEST_F(MessageHandler, ABoxIsKeptAboveTheDialogThatHoldsTheInput)
 
     // An owner deleted while its box is open takes the box along: the
     // question counts as cancelled.
-    auto* waitBox = new QDialog;
-    waitBox->setModal(true);
-    waitBox->show();
-    QTimer::singleShot(50, waitBox, [waitBox] { delete waitBox; });
-    QTimer leftBehind; // a box that outlived its owner is answered, not waited for
-    leftBehind.setSingleShot(true);
-    QObject::connect(&leftBehind, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Retry)->click();
-    });
-    leftBehind.start(2000);
-    EXPECT_EQ(base::ShowMessage("再試行しますか?", "", base::MbRetryCancel), base::IdCancel);
+    EXPECT_EQ(AskWhileTheOwnerGoes("再試行しますか?", base::MbRetryCancel, QMessageBox::Retry), base::IdCancel);
+}
+
+// A box that goes away without a button pressed never agrees: the
+// application told to quit with the box open ends every event loop, the box's
+// among them; an owner deleted takes its box along.
+TEST_F(MessageHandler, AQuestionThatGoesAwayUnansweredIsNeverAYes)
+{
+    const struct {
+        unsigned flags;
+        int answer;
+    } cases[] = {
+        {base::MbYesNo, base::IdNo},
+        {base::MbYesNoCancel, base::IdCancel},
+        {base::MbOkCancel, base::IdCancel},
+        {base::MbOk, base::IdOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        int answer = 0;
+        QTimer::singleShot(0, [&] { answer = base::ShowMessage("削除しますか?", "質問", c.flags | base::MbIconQuestion); });
+        QTimer quit;
+        QObject::connect(&quit, &QTimer::timeout, [] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QCoreApplication::exit(0);
+        });
+        quit.start(10);
+        QCoreApplication::exec();
+        EXPECT_EQ(answer, c.answer);
+    }
+
+    EXPECT_EQ(AskWhileTheOwnerGoes("削除しますか?", base::MbYesNo, QMessageBox::Yes), base::IdNo);
 }
 
 TEST(LinedTree, LinesAndBoxesJoinTheItemsAndLongTextsScrollSideways)

@@ -4,6 +4,7 @@
 #include "app/shell/DatabaseBackup.h"
 #include "platform/base/Messages.h"
 #include "platform/base/StringTable.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "tests/shell/DamagedRegister.h"
 #include "tests/shell/DataFolder.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 using namespace ziptest;
 namespace fs = std::filesystem;
@@ -398,6 +400,77 @@ TEST_F(BackupDialogTest, BackupOfADamagedRegisterKeepsTheEarlierArchive)
     EXPECT_EQ(ClickStart(dlg).result, QDialog::Rejected);
     EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61302, 57344, base::MbIconError)}));
     EXPECT_TRUE(ReadBytes("Backup.zip") == archive);
+}
+
+// A register the configured password does not open is not called damaged:
+// a replace-restore over it asks first, naming the file it will be kept as,
+// and keeps it there; a merge and a backup refuse and say why.
+TEST_F(BackupDialogTest, ARegisterThePasswordDoesNotOpenIsReplacedOnlyAfterAskingWhereItGoes)
+{
+    AddGroup("A");
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string archive = ReadBytes("Backup.zip");
+    AddGroup("B");
+    damage::OtherPassword("Data.dll");
+    const std::string before = ReadBytes("Data.dll");
+    const std::string unopenable = db::Error::Sentence(db::Error::Kind::Unopenable) + "\r\n";
+    const unsigned question = base::MbYesNo | base::MbIconQuestion;
+
+    Scripted<CDlgBackup> backup;
+    backup.path = QStringLiteral("Backup.zip");
+    EXPECT_EQ(ClickStart(backup).result, QDialog::Rejected);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<Shown>{{unopenable + res::LoadString(61321), "エラー", base::MbIconError}}));
+    EXPECT_TRUE(ReadBytes("Backup.zip") == archive);
+
+    // Merge: asked as always, then refused.
+    {
+        Scripted<CDlgRestore> dlg;
+        ui::FindControl<QRadioButton>(&dlg, 1200)->click();
+        dlg.path = QStringLiteral("Backup.zip");
+        EXPECT_EQ(ClickStart(dlg).result, QDialog::Rejected);
+        EXPECT_EQ(TakeMessages(), (std::vector<Shown>{Message(61246, 61259, question),
+                                                      {unopenable + res::LoadString(61322), "エラー", base::MbIconError}}));
+    }
+    // Replace: No, then Yes to the question that names where the register goes.
+    for (const int answer : {base::IdNo, base::IdYes}) {
+        SCOPED_TRACE(answer);
+        base::SetRecordedAnswer(answer);
+        Scripted<CDlgRestore> dlg;
+        int restored = 0;
+        QObject::connect(&dlg, &CDlgRestore::restored, [&restored] { ++restored; });
+        ui::FindControl<QRadioButton>(&dlg, 1201)->click();
+        dlg.path = QStringLiteral("Backup.zip");
+        const int result = ClickStart(dlg).result;
+        const std::vector<Shown> shown = TakeMessages();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_EQ(shown[0].text.rfind(unopenable, 0), 0u) << shown[0].text;
+        const std::string rest = shown[0].text.substr(unopenable.size());
+        const std::regex asked("続行すると、バックアップの内容で置き換えます。現在のデータベースファイルは次の名前で残します:\r\n"
+                               "(.*/Data\\.dll\\.unopened-\\d{8}-\\d{6})\r\n続行しますか\\?");
+        std::smatch named;
+        ASSERT_TRUE(std::regex_match(rest, named, asked)) << rest;
+        EXPECT_EQ(shown[0].caption, res::LoadString(61259));
+        EXPECT_EQ(shown[0].flags, question);
+        const std::string keptAs = named[1];
+        EXPECT_EQ(fs::path(keptAs).parent_path(), folder_->Path());
+        if (answer == base::IdNo) {
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(ReadBytes("Data.dll") == before);
+            EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+            EXPECT_EQ(restored, 0);
+        } else {
+            EXPECT_EQ(result, QDialog::Accepted);
+            Shown done = Message(61324, keptAs, 61263, base::MbIconInformation);
+            done.text += "\r\n\r\n" + res::LoadString(61306); // the settings are the backup's
+            EXPECT_EQ(shown, (std::vector<Shown>{shown[0], done}));
+            EXPECT_TRUE(ReadBytes(keptAs) == before);
+            EXPECT_EQ(GroupNames(), std::vector<std::string>{"A"});
+            EXPECT_EQ(restored, 1);
+        }
+    }
+    base::SetRecordedAnswer(0);
 }
 
 // A temporary folder that cannot be written is named as the cause, never the

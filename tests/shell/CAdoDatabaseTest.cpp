@@ -542,7 +542,10 @@ TEST_F(ShippedDb, OpenNeverCreatesAFileAndRefusesAWrongPassword)
     CAdoDatabase wrong;
     EXPECT_FALSE(wrong.Open(other.string()));
     EXPECT_FALSE(wrong.Open(text.string()));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kConnectError, kConnectError, kConnectError}));
+    // Only the password may be at fault for the first: the operator is told where it is set.
+    const std::string wrongPassword = kConnectError + "\r\n" + db::Error::Sentence(db::Error::Kind::Unopenable) +
+                                      "\r\n(file is encrypted or is not a database)";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kConnectError, wrongPassword, kConnectError}));
 
     // The same object opens again after a failure and after Close.
     ASSERT_TRUE(wrong.Open(file_));

@@ -3,6 +3,8 @@
 // and the files the database engine leaves beside one.
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Password.h"
+#include "tests/platform/DbTestSupport.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +51,11 @@ inline void RandomBytes(const std::string& file)
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+inline void ShorterThanAPage(const std::string& file)
+{
+    std::filesystem::resize_file(file, 1000);
+}
+
 inline void ZeroBytes(const std::string& file)
 {
     std::filesystem::resize_file(file, 0);
@@ -71,9 +78,32 @@ inline const std::vector<Case>& Cases()
     static const std::vector<Case> cases = {
         {"a page overwritten", OverwritePage, true, true},
         {"truncated to half", Truncate, false, true},
-        {"random bytes", RandomBytes, false, true},
+        {"shorter than a page", ShorterThanAPage, false, true},
         {"zero bytes", ZeroBytes, false, true},
         {"missing", Missing, false, false},
+    };
+    return cases;
+}
+
+// A register with another password than the configured one, as re-keying
+// leaves it (the shipped default password to "another1").
+inline void OtherPassword(const std::string& file)
+{
+    dbtest::Rekey(file, std::string(db::kDefaultPassword), "another1");
+}
+
+// Files at least a page long whose first page the configured password does
+// not decrypt: a sound register with another password looks just like noise.
+struct Unopenable {
+    const char* what;
+    void (*apply)(const std::string& file);
+};
+
+inline const std::vector<Unopenable>& UnopenableCases()
+{
+    static const std::vector<Unopenable> cases = {
+        {"another password", OtherPassword},
+        {"random bytes", RandomBytes},
     };
     return cases;
 }

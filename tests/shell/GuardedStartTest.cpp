@@ -17,7 +17,7 @@ TEST(GuardedStart, AnExceptionFromAHandlerIsShownAndTheProgramGoesOn)
     DataFolder folder;
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(GUARD_PROBE_LIBRARY));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PROBE_LIBRARY));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
     program.start(QStringLiteral(QUILLANE_BINARY), QStringList{});

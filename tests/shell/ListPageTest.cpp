@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ElidedLabel.h"
 #include "platform/ui/LinedTreeWidget.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Resources.h"
 #include "tests/shell/RegisterSupport.h"
 #include "tests/shell/SmallScreen.h"
@@ -17,6 +18,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -327,6 +330,57 @@ TEST_F(ListPage, AFailedExamineeDeleteKeepsTheMeasurementsToo)
     EXPECT_EQ(Rows("select * from MeasData where ExamerID=?", {db::Variant::Integer(man_)}).size(), 3u);
     EXPECT_NE(Item("山田 太郎"), nullptr);
     EXPECT_EQ(Rows("select * from Examer_locked").size(), 2u);
+}
+
+// The application told to quit while a delete question is open ends the
+// question's event loop with it: an unanswered question deletes nothing.
+TEST_F(ListPage, ADeleteQuestionLeftUnansweredDeletesNothing)
+{
+    FillRegister();
+    const auto everything = [this] {
+        return std::vector{Rows("select * from GroupList"), Rows("select * from Examer"), Rows("select * from MeasData")};
+    };
+    const auto before = everything();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"an examinee with their measurements",
+         [this] {
+             Select("山田 太郎");
+             Button(1014)->click();
+         }},
+        {"an empty group",
+         [this] {
+             Select("健診A");
+             Button(1018)->click();
+         }},
+        {"ticked measurements",
+         [this] {
+             Select("山田 太郎");
+             ClickCell(Records(), 0, 0);
+             ui::FindControl<QPushButton>(&Record(), 1033)->click();
+         }},
+    };
+    ui::InstallMessageHandler();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool asked = false;
+        QTimer::singleShot(0, c.ask);
+        QTimer quit;
+        QObject::connect(&quit, &QTimer::timeout, [&asked] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = true;
+                QCoreApplication::exit(0);
+            }
+        });
+        quit.start(10);
+        QCoreApplication::exec();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(TreeText().size(), 2u);
+    }
+    ui::UninstallMessageHandler();
 }
 
 TEST_F(ListPage, SearchRevealsAndSelectsTheExamineeFound)

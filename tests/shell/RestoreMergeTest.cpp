@@ -1,10 +1,12 @@
 #include "app/shell/CAdoDatabase.h"
 #include "app/shell/DatabaseBackup.h"
 #include "app/shell/RestoreMerge.h"
+#include "platform/base/FolderLock.h"
 #include "platform/base/Messages.h"
 #include "platform/base/StringTable.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "tests/base/ChildRun.h"
 #include "tests/base/SyncProbe.h"
 #include "tests/platform/DbTestSupport.h"
 #include "tests/shell/DamagedRegister.h"
@@ -735,9 +737,9 @@ TEST_F(RestoreMergeTest, MergeIntoOrBackupOfADamagedRegisterIsRefused)
         const std::string damaged = c.file ? ziptest::ReadBytes("Data.dll") : std::string();
 
         EXPECT_EQ(RestoreOf(false, true).result, RestoreOutcome::Result::RegisterDamaged);
-        bool registerDamaged = false;
-        EXPECT_FALSE(BackupDatabaseZip("Backup.zip", &registerDamaged));
-        EXPECT_EQ(registerDamaged, c.file);
+        BackupRefusal refused = BackupRefusal::None;
+        EXPECT_FALSE(BackupDatabaseZip("Backup.zip", &refused));
+        EXPECT_EQ(refused, c.file ? BackupRefusal::Damaged : BackupRefusal::None);
 
         EXPECT_EQ(fs::exists("Data.dll"), c.file);
         EXPECT_TRUE(!c.file || ziptest::ReadBytes("Data.dll") == damaged) << "the damaged register changed";
@@ -762,6 +764,80 @@ TEST_F(RestoreMergeTest, ALockedRegisterIsNeverTakenForADamagedOne)
     EXPECT_EQ(outcome.detail, res::LoadString(61298) + "\r\n(database is locked)");
     EXPECT_TRUE(ziptest::ReadBytes("Data.dll") == database);
     EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+}
+
+// A register the configured password does not open may be a sound one with
+// another password: it is never taken for a damaged one. A merge into it, a
+// backup of it and a replace the operator did not agree to are refused; an
+// agreed replace keeps it under the name the operator was told.
+TEST_F(RestoreMergeTest, ARegisterThePasswordDoesNotOpenIsReplacedOnlyAsAgreed)
+{
+    registerfill::Fill("Data.dll", {2, 5, 2});
+    ASSERT_TRUE(BackupDatabaseZip("Backup.zip"));
+    const std::string archive = ziptest::ReadBytes("Backup.zip");
+    fs::copy_file("Data.dll", "pristine.dll");
+    ASSERT_TRUE(Restore(true, true));
+    const std::vector<Rows> expected = Content("Data.dll");
+    const std::regex asideName(R"(Data\.dll\.unopened-\d{8}-\d{6})");
+
+    for (const damage::Unopenable& c : damage::UnopenableCases()) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("pristine.dll", "Data.dll", fs::copy_options::overwrite_existing);
+        c.apply("Data.dll");
+        const std::string before = ziptest::ReadBytes("Data.dll");
+        EXPECT_TRUE(RegisterUnopenable());
+
+        EXPECT_EQ(RestoreOf(false, true).result, RestoreOutcome::Result::RegisterUnopenable);
+        EXPECT_EQ(RestoreOf(true, true).result, RestoreOutcome::Result::RegisterUnopenable);
+        BackupRefusal refused = BackupRefusal::None;
+        EXPECT_FALSE(BackupDatabaseZip("Backup.zip", &refused));
+        EXPECT_EQ(refused, BackupRefusal::Unopenable);
+        EXPECT_TRUE(ziptest::ReadBytes("Data.dll") == before) << "the register changed";
+        EXPECT_TRUE(ziptest::ReadBytes("Backup.zip") == archive) << "the earlier archive changed";
+        EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+
+        const std::string keepAs = UnopenableAsideName();
+        EXPECT_TRUE(std::regex_match(keepAs, asideName)) << keepAs;
+        fs::copy_file("source.dll", "backup.tmp", fs::copy_options::overwrite_existing);
+        const RestoreOutcome outcome = RestoreMerge("backup.tmp", true, true, keepAs);
+        EXPECT_EQ(outcome.result, RestoreOutcome::Result::RestoredOverUnopenable);
+        EXPECT_TRUE(outcome);
+        EXPECT_FALSE(RegisterUnopenable());
+        EXPECT_TRUE(Content("Data.dll") == expected) << "not the backup's register";
+        EXPECT_TRUE(outcome.settingsFromBackup);
+        EXPECT_EQ(outcome.keptAside, (folder_->Path() / keepAs).string());
+        EXPECT_TRUE(ziptest::ReadBytes(keepAs) == before) << "the register was not kept as it was";
+        struct stat st {};
+        ASSERT_EQ(::stat(keepAs.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(damage::NamesStartingWith(".", "Data.dll."), std::vector<std::string>{keepAs});
+        EXPECT_FALSE(fs::exists("backup.tmp"));
+        EXPECT_TRUE(base::TakeRecordedMessages().empty());
+        fs::remove(keepAs);
+    }
+}
+
+// While another run holds the data folder, a restore changes nothing; a run
+// that ended, however, holds nothing.
+TEST_F(RestoreMergeTest, ARestoreRefusesWhileAnotherRunHoldsTheDataFolder)
+{
+    const std::string database = ziptest::ReadBytes("Data.dll");
+    ChildRun other([] {
+        static const base::FolderLock lock("."); // held until the child ends
+        return lock.held() ? std::string("held") : std::string("not held");
+    });
+    ASSERT_EQ(other.result(), "held");
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        const RestoreOutcome outcome = RestoreOf(overwrite, true);
+        EXPECT_EQ(outcome.result, RestoreOutcome::Result::Failed);
+        EXPECT_EQ(outcome.detail, res::LoadString(61325));
+        EXPECT_TRUE(ziptest::ReadBytes("Data.dll") == database);
+        EXPECT_TRUE(damage::NamesStartingWith(".", "Data.dll.").empty());
+        EXPECT_FALSE(fs::exists("backup.tmp"));
+    }
+    other.Kill(); // as a crash ends it
+    EXPECT_TRUE(Restore(true, true));
 }
 
 // An extraction that fails tells whether it could not write its file (the
