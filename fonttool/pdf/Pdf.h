@@ -99,7 +99,9 @@ public:
         // Reads tokens and appends children until the mode's end condition.
         bool Parse(Type mode, Input& in);
         // As Parse in mode fullload, but stops once the first child can no
-        // longer change: after three top-level values that are not comments.
+        // longer change: at the latest after three top-level values that are
+        // not comments, and after the first one unless it is an integer, or
+        // a dictionary that "stream" follows.
         bool ParseFirstValue(Input& in);
 
         std::string GetString() const;

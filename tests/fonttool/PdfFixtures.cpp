@@ -360,6 +360,134 @@ std::string PdfBuilder::SectionsNamingOneStream(const std::string& file, int sec
     return out + Tail(static_cast<std::size_t>(previous));
 }
 
+const char* RereadName(RereadShape shape)
+{
+    switch (shape) {
+    case RereadShape::rowsAtUnendedString:
+        return "rows at one unended string";
+    case RereadShape::rowsAtUnendedArray:
+        return "rows at one unended array";
+    case RereadShape::rowsIntoString:
+        return "rows into an unended string";
+    case RereadShape::rowsIntoArray:
+        return "rows into an unended array";
+    case RereadShape::rowsIntoDictionary:
+        return "rows into an unended dictionary";
+    case RereadShape::rowsIntoUnendedStream:
+        return "rows into a stream without end";
+    case RereadShape::rowsAtNestedStreams:
+        return "rows at nested streams";
+    case RereadShape::entriesAtOneArray:
+        return "entries at one array";
+    case RereadShape::entriesIntoWord:
+        return "entries into one word";
+    case RereadShape::inflatingEntry:
+        return "one entry inflating 100:1";
+    }
+    return "";
+}
+
+namespace {
+
+std::string Repeat(std::string_view unit, std::size_t times)
+{
+    std::string out;
+    out.reserve(unit.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+} // namespace
+
+std::string PdfBuilder::Reread(const std::string& file, RereadShape shape, std::size_t bytes, int rowCount) const
+{
+    using S = RereadShape;
+    const long long previous = LastNumber(file, "startxref");
+    // The region's object (or the object stream), the section's stream, then
+    // the objects the rows list.
+    const int region = static_cast<int>(LastNumber(file, "/Size"));
+    const int first = region + 2;
+    const std::size_t length = bytes > file.size() + 4096 ? bytes - file.size() - 2048 : 2048;
+    const auto rowsOr = [rowCount](std::size_t fallback) {
+        return rowCount >= 0 ? static_cast<std::size_t>(rowCount) : fallback;
+    };
+
+    // The update after a padding comment that ends at `start`.
+    const auto update = [&](std::size_t start) {
+        std::string out;
+        Rows rows;
+        const std::string head = Int(region) + " 0 obj" + eol;
+        if (shape == S::entriesAtOneArray || shape == S::entriesIntoWord || shape == S::inflatingEntry) {
+            const std::size_t entries = shape == S::inflatingEntry ? 1 : rowsOr(bytes / 32);
+            std::string value;
+            if (shape == S::entriesIntoWord)
+                value.assign(bytes, 'a');
+            else
+                value = "[" + Repeat("1 ", (shape == S::inflatingEntry ? std::min(bytes * 100, std::size_t{60} << 20) : bytes) / 2) + "]";
+            std::string pairs;
+            for (std::size_t i = 0; i < entries; ++i) {
+                pairs += Int(first + static_cast<long long>(i)) + " " +
+                         Int(shape == S::entriesIntoWord ? static_cast<long long>(i) : 0) + " ";
+                rows[first + static_cast<int>(i)] = {2, static_cast<std::uint64_t>(region), static_cast<unsigned>(i)};
+            }
+            const std::string data = Deflate(pairs + value);
+            rows[region] = {1, start, 0};
+            out += head + "<</Type/ObjStm/N " + Int(static_cast<long long>(entries)) + "/First " +
+                   Int(static_cast<long long>(pairs.size())) + "/Filter/FlateDecode/Length " +
+                   Int(static_cast<long long>(data.size())) + ">>" + eol + "stream" + eol + data + eol + "endstream" +
+                   eol + "endobj" + eol;
+        } else if (shape == S::rowsAtNestedStreams) {
+            const std::size_t headers = rowsOr(length / 48);
+            for (std::size_t i = 0; i < headers; ++i) {
+                rows[first + static_cast<int>(i)] = {1, start + out.size(), 0};
+                out += Int(first + static_cast<long long>(i)) + " 0 obj" + eol + "<<>>stream" + eol;
+            }
+            out += std::string(length / 2, 'a') + eol + "endstream" + eol + "endobj" + eol;
+        } else {
+            // Rows into the region stand at every fourth byte of its data: on
+            // each string the string opens, each number of the array, each
+            // name of the dictionary.
+            std::string prefix;
+            std::string data;
+            if (shape == S::rowsAtUnendedString || shape == S::rowsIntoString) {
+                prefix = "(";
+                data = Repeat("(aaa", length / 4);
+            } else if (shape == S::rowsAtUnendedArray || shape == S::rowsIntoArray) {
+                prefix = "[";
+                data = Repeat("1 ", length / 2);
+            } else if (shape == S::rowsIntoDictionary) {
+                prefix = "<<";
+                data = Repeat("/a 1", length / 4);
+            } else {
+                prefix = "<<>>stream" + eol;
+                data = Repeat("1 ", length / 4);
+            }
+            const bool atOne = shape == S::rowsAtUnendedString || shape == S::rowsAtUnendedArray;
+            // A classic table holds 20 bytes a row.
+            const std::size_t count = rowsOr(shape == S::rowsIntoUnendedStream ? length / 40 : data.size() / 4);
+            for (std::size_t i = 0; i < count; ++i)
+                rows[first + static_cast<int>(i)] = {1, start + (atOne ? 0 : head.size() + prefix.size() + 4 * i), 0};
+            out += head + prefix + data + eol;
+        }
+
+        PdfBuilder section = *this;
+        section.subsections = true;
+        const int size = rows.rbegin()->first + 1;
+        const std::string entries = trailer + "/Prev " + Int(previous);
+        const std::size_t xref = start + out.size();
+        if (shape == S::rowsIntoUnendedStream)
+            out += section.ClassicSection(rows, size, entries);
+        else
+            out += section.XrefStream(region + 1, xref, rows, size, "/Root 1 0 R" + entries);
+        return out + Tail(xref);
+    };
+    const std::size_t unpadded = file.size() + update(file.size()).size();
+    const std::size_t pad = bytes > unpadded + 2 ? bytes - unpadded - 2 : 0;
+    const std::string padding = pad == 0 ? "" : "%" + std::string(pad, 'x') + "\n";
+    return file + padding + update(file.size() + padding.size());
+}
+
 std::string OneByteRows(int rows)
 {
     std::string out = "%PDF-1.5\n1 0 obj\n<</Type/Catalog/Pages 2 0 R>>\nendobj\n"
