@@ -49,12 +49,6 @@ constexpr std::uint64_t kMinRowBudget = 4096;
 // would read it once each: minutes and gigabytes for a file of a megabyte.
 constexpr std::uint64_t kMinRereadBudget = std::uint64_t{64} << 10;
 
-// An object stream holds objects that are not streams, which compress a few
-// times over: the object streams of a file may inflate to at most this many
-// times its bytes, or this many in a smaller file. A few kilobytes of
-// inflating data could otherwise become millions of objects.
-constexpr std::uint64_t kInflatedPerByte = 4;
-constexpr std::uint64_t kMinInflateBudget = std::uint64_t{256} << 10;
 
 // The parts of one text (the file, or an object stream's data) that the load
 // has looked at, as disjoint ranges of positions.
@@ -117,7 +111,7 @@ public:
           data_(in.Data()),
           rowBudget_(std::max<std::uint64_t>(data_.size(), kMinRowBudget)),
           rereadBudget_(std::max<std::uint64_t>(data_.size(), kMinRereadBudget)),
-          inflateBudget_(std::max<std::uint64_t>(data_.size() * kInflatedPerByte, kMinInflateBudget))
+          inflateBudget_(ObjectDataBudget(data_.size()))
     {
     }
 
@@ -323,7 +317,7 @@ private:
         // Inflated no further than the rows left in the budget need; a
         // predictor adds at most one byte per byte of a row.
         std::optional<std::string> within =
-            DecodeWithin(body, entryBytes > MaxInflatedBytes() ? UINT64_MAX : (rowBudget_ + 1) * 2 * entryBytes);
+            body.DecodeStreamWithin(entryBytes > MaxInflatedBytes() ? UINT64_MAX : (rowBudget_ + 1) * 2 * entryBytes);
         if (!within)
             OverRun(kTooManyRows);
         const std::string decoded = std::move(*within);
@@ -518,14 +512,6 @@ private:
         return result;
     }
 
-    // The stream's data inflated, or nothing when it would pass `budget`
-    // bytes; past the usual limit decoding fails as always.
-    static std::optional<std::string> DecodeWithin(const PDF::Item& stream, std::uint64_t budget)
-    {
-        if (budget < MaxInflatedBytes())
-            return stream.DecodeStreamWithin(static_cast<std::size_t>(budget));
-        return stream.DecodeStream();
-    }
 
     // Objects are read in dependency order: a stream whose length object is
     // not read yet, and the records of an object stream not read yet, wait
@@ -635,7 +621,7 @@ private:
             return;
         const std::int32_t first = body.Get("/First").AsInteger();
         const std::int32_t count = body.Get("/N").AsInteger();
-        std::optional<std::string> inflated = DecodeWithin(body, inflateBudget_);
+        std::optional<std::string> inflated = body.DecodeStreamWithin(inflateBudget_);
         if (!inflated)
             OverRun(kInflating);
         const std::string decoded = std::move(*inflated);
@@ -775,6 +761,7 @@ private:
 
 bool PDF::Load(Input& in)
 {
+    loadedBytes = in.Size();
     try {
         Loader(*this, in).Run();
         return true;

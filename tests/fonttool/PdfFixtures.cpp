@@ -1,5 +1,6 @@
 #include "tests/fonttool/PdfFixtures.h"
 
+#include "fonttool/pdf/StreamCodec.h"
 #include "platform/base/Lcg.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Utf.h"
@@ -7,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -726,6 +728,103 @@ std::string ReportPdf(const ReportOptions& options)
     }
     b.trailer = "/Info 3 0 R";
     return options.objectStreams ? b.Compressed() : b.Classic();
+}
+
+const char* RewriteName(RewriteShape shape)
+{
+    switch (shape) {
+    case RewriteShape::pagesSharingFonts:
+        return "pages sharing many fonts";
+    case RewriteShape::pagesSharingAnnotations:
+        return "pages sharing annotations";
+    case RewriteShape::contentOfManyFontTables:
+        return "content of many font tables";
+    case RewriteShape::fontsSharingAMap:
+        return "fonts sharing one long map";
+    case RewriteShape::inflatingMap:
+        return "map inflating 100:1";
+    case RewriteShape::inflatingContents:
+        return "contents inflating 1000:1";
+    }
+    return "";
+}
+
+std::string RewriteFile(RewriteShape shape, std::size_t bytes)
+{
+    using S = RewriteShape;
+    const char* const text = "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n";
+    PdfBuilder b = OnePage(text);
+    // Pages from object 100 on, numbered two apart; each `Page(n)` is the
+    // page's dictionary after "/Parent" (its number and the next one free).
+    const auto pages = [&b](std::size_t count, const std::function<std::string(int)>& page) {
+        std::string kids;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int n = 100 + 2 * static_cast<int>(i);
+            kids += Int(n) + " 0 R ";
+            b.Object(n, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]" + page(n) + ">>");
+        }
+        b.Object(2, "<</Type/Pages/Kids[" + kids + "]/Count " + Int(static_cast<long long>(count)) + ">>");
+    };
+    // Text a stream holds no more of than one stream may inflate to.
+    const auto filled = [](std::string_view unit, std::size_t want) {
+        return Repeat(unit, std::min(want, corvelle::MaxInflatedBytes() - 1024) / unit.size());
+    };
+    const std::string map = ToUnicodeCMap(0x20, AsciiTexts());
+    switch (shape) {
+    case S::pagesSharingFonts: {
+        std::string fonts = "/F1 4 0 R";
+        for (std::size_t i = 0; i < bytes / 28; ++i)
+            fonts += "/G" + Int(static_cast<long long>(i)) + " 4 0 R";
+        b.Object(5, "<</Font<<" + fonts + ">>>>");
+        pages(bytes / 200, [](int) { return "/Resources 5 0 R/Contents 6 0 R"; });
+        break;
+    }
+    case S::pagesSharingAnnotations:
+        b.Object(9, "[" + Repeat("10 0 R ", bytes / 14) + "]");
+        b.Object(10, "<</Type/Annot/Subtype/Text/Rect[0 0 9 9]>>");
+        pages(bytes / 240, [](int) { return "/Resources 5 0 R/Contents 6 0 R/Annots 9 0 R"; });
+        break;
+    case S::contentOfManyFontTables:
+        // The content shows text in none of the pages' fonts.
+        b.Stream(6, "/Filter/FlateDecode", Deflate(filled(text, bytes * 1000)));
+        pages(bytes / 300, [&b](int n) {
+            b.Object(n + 1, "<</Font<</G" + Int(n) + " 4 0 R>>>>");
+            return "/Resources " + Int(n + 1) + " 0 R/Contents 6 0 R";
+        });
+        break;
+    case S::fontsSharingAMap: {
+        std::string fonts = "/F1 4 0 R";
+        for (std::size_t i = 0; i < bytes / 200; ++i) {
+            const int n = 100 + static_cast<int>(i);
+            fonts += "/G" + Int(n) + " " + Int(n) + " 0 R";
+            b.Object(n, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic/ToUnicode 7 0 R>>");
+        }
+        b.Object(5, "<</Font<<" + fonts + ">>>>");
+        b.Stream(7, "/Filter/FlateDecode", Deflate("[" + Repeat("1 ", bytes / 2) + "]\n" + map));
+        break;
+    }
+    case S::inflatingMap:
+        b.Stream(7, "/Filter/FlateDecode", Deflate("[" + filled("1 ", bytes * 100) + "]\n" + map));
+        break;
+    case S::inflatingContents: {
+        // More than the file's content may inflate to, in streams no longer
+        // than one may be.
+        const std::string data = Deflate(filled("0 0 m 9 9 l S\n", bytes * 1000) + text);
+        const std::size_t inflated = std::min(bytes * 1000, corvelle::MaxInflatedBytes());
+        pages(bytes * 64 / inflated + 2, [&b, &data](int n) {
+            b.Stream(n + 1, "/Filter/FlateDecode", data);
+            return "/Resources 5 0 R/Contents " + Int(n + 1) + " 0 R";
+        });
+        break;
+    }
+    }
+    std::string file = b.Classic();
+    // Filled up to the size with an object nothing refers to.
+    if (file.size() + 64 < bytes) {
+        b.Object(99, "(" + std::string(bytes - file.size() - 64, 'x') + ")");
+        file = b.Classic();
+    }
+    return file;
 }
 
 } // namespace fixtures

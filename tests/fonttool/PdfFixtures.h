@@ -169,4 +169,19 @@ PdfBuilder ChangeBravo(PdfBuilder base);
 // resources. `content` is the page's content stream.
 PdfBuilder OnePage(std::string_view content);
 
+// One-page documents (OnePage) grown so that the font replacement would go
+// over one part of them again and again, or over far more than they hold.
+enum class RewriteShape {
+    pagesSharingFonts,       // pages that share one resource dictionary of many font entries
+    pagesSharingAnnotations, // pages that share one long array of annotations
+    contentOfManyFontTables, // pages with resources of their own that share one long content stream
+    fontsSharingAMap,        // many fonts that share one long ToUnicode map
+    inflatingMap,            // a ToUnicode map that inflates a hundred to one
+    inflatingContents,       // pages whose content streams inflate a thousand to one
+};
+const char* RewriteName(RewriteShape shape);
+// The document of that shape, about `bytes` long; a stream inflates to no
+// more than one stream may (MaxInflatedBytes).
+std::string RewriteFile(RewriteShape shape, std::size_t bytes);
+
 } // namespace fixtures
