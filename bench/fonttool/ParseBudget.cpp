@@ -1,9 +1,12 @@
 // Runs the font tool on files of 10 KB, 100 KB and 1 MB whose cross-reference
 // rows or object-stream entries lead the reader over one long region again
-// and again (each row or entry costing up to the file's size), and prints
-// the time and the most memory each run takes. The answer should come
-// within a second. Each run is stopped after a minute and held to 2 GiB of
-// address space (a run that meets it ends with exit code 33, out of memory).
+// and again (each row or entry costing up to the file's size), and on files
+// whose pages, fonts or annotations share one long part, or whose streams
+// inflate far past the file's size; prints the time and the most memory
+// each run takes. A run should take about as long as reading a sound file
+// of its size once. Each run is stopped after a minute and held to 2 GiB of
+// address space (a run that meets it ends with exit code 33 or 34, out of
+// memory).
 //
 //   corvelle_bench_parse [RUNS] [LIMIT_SECONDS] [CORVELLE]
 //
@@ -40,6 +43,12 @@ int main(int argc, char** argv)
                                   S::entriesAtOneArray, S::entriesIntoWord, S::inflatingEntry}) {
                 for (const std::size_t kilobytes : {10, 100, 1000})
                     files.push_back({fixtures::RereadName(shape), onePage.Reread(classic, shape, kilobytes * 1000)});
+            }
+            using R = fixtures::RewriteShape;
+            for (const R shape : {R::pagesSharingFonts, R::pagesSharingAnnotations, R::contentOfManyFontTables,
+                                  R::fontsSharingAMap, R::inflatingMap, R::inflatingContents}) {
+                for (const std::size_t kilobytes : {10, 100, 1000})
+                    files.push_back({fixtures::RewriteName(shape), fixtures::RewriteFile(shape, kilobytes * 1000)});
             }
             return files;
         },

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -577,19 +578,23 @@ void PageRewriter::Run(Job& job)
 
 void PageRewriter::Finish()
 {
-    // The streams are read in page order, so that the first one past the
-    // budget is the same on every run; none after it is rewritten.
-    std::size_t count = 0;
-    while (count < jobs_.size() && Read(jobs_[count]))
-        ++count;
-    if (count < jobs_.size())
-        ++count;
-
     // Compression takes most of the time; the streams are distinct items, so
-    // they can be worked on side by side.
-    std::atomic<std::size_t> next{0};
-    auto work = [this, &next, count] {
-        for (std::size_t i = next++; i < count; i = next++) {
+    // they can be worked on side by side. They are taken and read from their
+    // streams one at a time in page order, so that the first one past the
+    // budget is the same on every run; none after it is rewritten.
+    std::mutex taking;
+    std::size_t next = 0;
+    bool over = false;
+    auto work = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                const std::lock_guard<std::mutex> lock(taking);
+                if (over || next == jobs_.size())
+                    return;
+                i = next++;
+                over = !Read(jobs_[i]);
+            }
             if (!jobs_[i].error)
                 Run(jobs_[i]);
         }
@@ -597,7 +602,7 @@ void PageRewriter::Finish()
     // At most four at a time, which bounds the memory a hostile file can
     // take with streams that inflate to the limit.
     const std::size_t wanted = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4,
-                                                      count / 4 + 1});
+                                                      jobs_.size() / 4 + 1});
     std::vector<std::thread> helpers;
     for (std::size_t i = 1; i < wanted; ++i) {
         try {
@@ -609,9 +614,9 @@ void PageRewriter::Finish()
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (jobs_[i].error)
-            std::rethrow_exception(jobs_[i].error);
+    for (const Job& job : jobs_) {
+        if (job.error)
+            std::rethrow_exception(job.error);
     }
     jobs_.clear();
 }

@@ -64,9 +64,9 @@ public:
     // Rewrites the noted streams, several at a time (each is independent of
     // the others): a page's content stream is compressed again, another
     // stream only when its text changes. A stream drawn with fonts that
-    // would rewrite it differently fails; the first failure in page order
-    // is raised (RewriteOverBudget when the streams inflate to more than the
-    // budget).
+    // would rewrite it differently fails, and so does the first stream past
+    // the budget (RewriteOverBudget; none after it is rewritten); the first
+    // failure in page order is raised.
     void Finish();
 
     // Fails when a rewritten resource dictionary or content stream is also
