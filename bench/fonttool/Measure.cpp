@@ -109,8 +109,8 @@ bool TimeFiles(const std::string& tool, const std::function<std::vector<NamedFil
                 break;
         }
         ok = ok && best.exitCode >= 0;
-        const std::string ms =
-            best.timedOut ? "> " + base::FormatFixed(limitSeconds * 1000, 0) : base::FormatFixed(best.seconds * 1000, 1);
+        const std::string ms = best.timedOut ? "> " + base::FormatFixed(limitSeconds * 1000, 0)
+                                             : base::FormatFixed(best.seconds * 1000, 1);
         std::cout << bench::Pad(name, 34) << bench::Pad(std::to_string(fs::file_size(source)), 9)
                   << bench::Pad(best.timedOut ? "-" : std::to_string(best.exitCode), 6) << bench::Pad(ms, 10)
                   << bench::Pad(base::FormatFixed(static_cast<double>(best.peakKilobytes) / 1024, 1), 9) << std::endl;

@@ -34,21 +34,17 @@ int main(int argc, char** argv)
     const bool ok = bench::TimeFiles(
         tool,
         [] {
-            using S = fixtures::RereadShape;
             const fixtures::PdfBuilder onePage = fixtures::OnePage("BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
             const std::string classic = onePage.Classic();
+            const std::size_t sizes[] = {10'000, 100'000, 1'000'000};
             std::vector<bench::NamedFile> files;
-            for (const S shape : {S::rowsAtUnendedString, S::rowsAtUnendedArray, S::rowsIntoString, S::rowsIntoArray,
-                                  S::rowsIntoDictionary, S::rowsIntoUnendedStream, S::rowsAtNestedStreams,
-                                  S::entriesAtOneArray, S::entriesIntoWord, S::inflatingEntry}) {
-                for (const std::size_t kilobytes : {10, 100, 1000})
-                    files.push_back({fixtures::RereadName(shape), onePage.Reread(classic, shape, kilobytes * 1000)});
+            for (const fixtures::RereadShape shape : fixtures::kRereadShapes) {
+                for (const std::size_t bytes : sizes)
+                    files.push_back({fixtures::RereadName(shape), onePage.Reread(classic, shape, bytes)});
             }
-            using R = fixtures::RewriteShape;
-            for (const R shape : {R::pagesSharingFonts, R::pagesSharingAnnotations, R::contentOfManyFontTables,
-                                  R::fontsSharingAMap, R::inflatingMap, R::inflatingContents}) {
-                for (const std::size_t kilobytes : {10, 100, 1000})
-                    files.push_back({fixtures::RewriteName(shape), fixtures::RewriteFile(shape, kilobytes * 1000)});
+            for (const fixtures::RewriteShape shape : fixtures::kRewriteShapes) {
+                for (const std::size_t bytes : sizes)
+                    files.push_back({fixtures::RewriteName(shape), fixtures::RewriteFile(shape, bytes)});
             }
             return files;
         },

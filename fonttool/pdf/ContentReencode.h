@@ -104,9 +104,9 @@ private:
     struct TableOrder {
         bool operator()(const FontNameTable& a, const FontNameTable& b) const;
     };
-    // A page's annotations are looked at once for each table of fonts they
-    // are drawn with, however many pages share them; the streams that look
-    // notes count again for each further page.
+    // An array of annotations is looked at once for each table of fonts it
+    // is drawn with, however many pages share it; the streams found there
+    // count again for each further page.
     struct AnnotationWalk {
         std::vector<const Contents*> noted;
         long pages = 0;

@@ -49,7 +49,6 @@ constexpr std::uint64_t kMinRowBudget = 4096;
 // would read it once each: minutes and gigabytes for a file of a megabyte.
 constexpr std::uint64_t kMinRereadBudget = std::uint64_t{64} << 10;
 
-
 // The parts of one text (the file, or an object stream's data) that the load
 // has looked at, as disjoint ranges of positions.
 class ReadRanges {
@@ -511,7 +510,6 @@ private:
         pay();
         return result;
     }
-
 
     // Objects are read in dependency order: a stream whose length object is
     // not read yet, and the records of an object stream not read yet, wait

@@ -106,8 +106,6 @@ bool WriteMoreSamples(const std::string& folder)
 // long part or whose streams inflate far past the file's size.
 bool WriteRereadSamples(const std::string& folder)
 {
-    using R = fixtures::RereadShape;
-    using W = fixtures::RewriteShape;
     const fixtures::PdfBuilder onePage = fixtures::OnePage("BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
     const std::string classic = onePage.Classic();
     const std::size_t bytes = 16 << 10;
@@ -117,12 +115,9 @@ bool WriteRereadSamples(const std::string& folder)
         return text;
     };
     bool ok = true;
-    for (const R shape : {R::rowsAtUnendedString, R::rowsAtUnendedArray, R::rowsIntoString, R::rowsIntoArray,
-                          R::rowsIntoDictionary, R::rowsIntoUnendedStream, R::rowsAtNestedStreams,
-                          R::entriesAtOneArray, R::entriesIntoWord, R::inflatingEntry})
+    for (const fixtures::RereadShape shape : fixtures::kRereadShapes)
         ok = ok && Write(folder, name("reread", fixtures::RereadName(shape)), onePage.Reread(classic, shape, bytes));
-    for (const W shape : {W::pagesSharingFonts, W::pagesSharingAnnotations, W::contentOfManyFontTables,
-                          W::fontsSharingAMap, W::inflatingMap, W::inflatingContents})
+    for (const fixtures::RewriteShape shape : fixtures::kRewriteShapes)
         ok = ok && Write(folder, name("rewrite", fixtures::RewriteName(shape)), fixtures::RewriteFile(shape, bytes));
     return ok;
 }

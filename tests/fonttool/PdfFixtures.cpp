@@ -422,11 +422,10 @@ std::string PdfBuilder::Reread(const std::string& file, RereadShape shape, std::
         const std::string head = Int(region) + " 0 obj" + eol;
         if (shape == S::entriesAtOneArray || shape == S::entriesIntoWord || shape == S::inflatingEntry) {
             const std::size_t entries = shape == S::inflatingEntry ? 1 : rowsOr(bytes / 32);
-            std::string value;
-            if (shape == S::entriesIntoWord)
-                value.assign(bytes, 'a');
-            else
-                value = "[" + Repeat("1 ", (shape == S::inflatingEntry ? std::min(bytes * 100, std::size_t{60} << 20) : bytes) / 2) + "]";
+            const std::size_t inflated =
+                shape == S::inflatingEntry ? std::min(bytes * 100, std::size_t{60} << 20) : bytes;
+            const std::string value = shape == S::entriesIntoWord ? std::string(bytes, 'a')
+                                                                  : "[" + Repeat("1 ", inflated / 2) + "]";
             std::string pairs;
             for (std::size_t i = 0; i < entries; ++i) {
                 pairs += Int(first + static_cast<long long>(i)) + " " +

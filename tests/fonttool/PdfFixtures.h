@@ -31,6 +31,12 @@ enum class RereadShape {
     entriesIntoWord,       // an object stream whose entries lie at successive offsets into one long word
     inflatingEntry,        // an object stream of one entry that inflates a hundred to one into one array
 };
+inline constexpr RereadShape kRereadShapes[] = {
+    RereadShape::rowsAtUnendedString, RereadShape::rowsAtUnendedArray,    RereadShape::rowsIntoString,
+    RereadShape::rowsIntoArray,       RereadShape::rowsIntoDictionary,    RereadShape::rowsIntoUnendedStream,
+    RereadShape::rowsAtNestedStreams, RereadShape::entriesAtOneArray,     RereadShape::entriesIntoWord,
+    RereadShape::inflatingEntry,
+};
 const char* RereadName(RereadShape shape);
 
 class PdfBuilder {
@@ -178,6 +184,10 @@ enum class RewriteShape {
     fontsSharingAMap,        // many fonts that share one long ToUnicode map
     inflatingMap,            // a ToUnicode map that inflates a hundred to one
     inflatingContents,       // pages whose content streams inflate a thousand to one
+};
+inline constexpr RewriteShape kRewriteShapes[] = {
+    RewriteShape::pagesSharingFonts, RewriteShape::pagesSharingAnnotations, RewriteShape::contentOfManyFontTables,
+    RewriteShape::fontsSharingAMap,  RewriteShape::inflatingMap,            RewriteShape::inflatingContents,
 };
 const char* RewriteName(RewriteShape shape);
 // The document of that shape, about `bytes` long; a stream inflates to no
