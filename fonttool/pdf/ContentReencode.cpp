@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -388,8 +390,8 @@ std::string ReencodeContent(std::string_view content, const FontNameTable& fonts
     return ContentScanner(content, fonts).Run(changed);
 }
 
-PageRewriter::PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> newFont)
-    : fonts_(fonts), newFont_(std::move(newFont))
+PageRewriter::PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> newFont, std::uint64_t contentBudget)
+    : fonts_(fonts), newFont_(std::move(newFont)), contentBudget_(contentBudget)
 {
 }
 
@@ -425,18 +427,20 @@ void PageRewriter::ProcessPage(PDF::Item& page)
     Resources& resources = res->second;
     if (firstUse) {
         resources.object = resourcesObject;
+        FontNameTable fonts;
         for (auto& [key, value] : resourcesBody.Get("/Font").AsDictionary()) {
             if (value.type != PDF::Type::refer || !value.target)
                 continue;
             const auto font = fonts_.find(value.target);
             if (font == fonts_.end())
                 continue;
-            resources.fonts.emplace(DecodeName(key), &font->second);
+            fonts.emplace(DecodeName(key), &font->second);
             value.target = newFont_;
         }
+        resources.fonts = &*tables_.insert(std::move(fonts)).first;
         // Readers draw a form or tiling pattern without resources of its own
         // with those of the page.
-        if (!resources.fonts.empty()) {
+        if (!resources.fonts->empty()) {
             for (const char* kind : {"/XObject", "/Pattern"}) {
                 const PDF::Item* named = DirectEntry(resourcesBody, kind);
                 if (named && named->type == PDF::Type::dictionary) {
@@ -451,9 +455,16 @@ void PageRewriter::ProcessPage(PDF::Item& page)
     Note(contentsObject, resources.fonts, true);
 
     // So are the appearances of the page's annotations.
-    const PDF::Item* annots = resources.fonts.empty() ? nullptr : DirectEntry(page, "/Annots");
+    const PDF::Item* annots = resources.fonts->empty() ? nullptr : DirectEntry(page, "/Annots");
     if (!annots || annots->type != PDF::Type::array)
         return;
+    AnnotationWalk& walk = annotationWalks_[annots][resources.fonts];
+    if (walk.pages++ > 0)
+        return;
+    const auto note = [this, &walk, &resources](const PDF::Item& value) {
+        if (const Contents* noted = NoteWithoutResources(value, resources.fonts))
+            walk.noted.push_back(noted);
+    };
     for (const PDF::Item& entry : annots->items) {
         const PDF::Item* annot = Direct(entry);
         const PDF::Item* appearances = annot ? DirectEntry(*annot, "/AP") : nullptr;
@@ -464,38 +475,74 @@ void PageRewriter::ProcessPage(PDF::Item& page)
             const PDF::Item* states = Direct(appearance);
             if (states && states->type == PDF::Type::dictionary) {
                 for (const auto& [state, value] : states->dict)
-                    NoteWithoutResources(value, resources.fonts);
+                    note(value);
             } else {
-                NoteWithoutResources(appearance, resources.fonts);
+                note(appearance);
             }
         }
     }
 }
 
-void PageRewriter::NoteWithoutResources(const PDF::Item& value, const FontNameTable& fonts)
+const PageRewriter::Contents* PageRewriter::NoteWithoutResources(const PDF::Item& value, const FontNameTable* fonts)
 {
     const PDF::Item* body = value.type == PDF::Type::refer ? Direct(value) : nullptr;
     if (!body || body->type != PDF::Type::stream || body->Has("/Resources"))
-        return;
+        return nullptr;
     if (body->Has("/Subtype") && !body->Get("/Subtype").IsName("/Form"))
-        return; // an image
-    Note(value.target, fonts, false);
+        return nullptr; // an image
+    return &Note(value.target, fonts, false);
 }
 
 // A stream drawn from several places is rewritten once.
-void PageRewriter::Note(const std::shared_ptr<PDF::Item>& object, const FontNameTable& fonts, bool page)
+PageRewriter::Contents& PageRewriter::Note(const std::shared_ptr<PDF::Item>& object, const FontNameTable* fonts,
+                                           bool page)
 {
     auto [found, first] = contents_.try_emplace(object.get());
     Contents& contents = found->second;
     ++contents.refs;
     contents.page = contents.page || page;
-    if (std::none_of(contents.fonts.begin(), contents.fonts.end(),
-                     [&fonts](const FontNameTable* known) { return *known == fonts; }))
-        contents.fonts.push_back(&fonts);
-    if (!first)
-        return;
-    contents.object = object;
-    jobs_.push_back({&object->AsObject(), &contents, nullptr});
+    if (std::find(contents.fonts.begin(), contents.fonts.end(), fonts) == contents.fonts.end())
+        contents.fonts.push_back(fonts);
+    if (first) {
+        contents.object = object;
+        jobs_.push_back({&object->AsObject(), &contents, nullptr, false, {}});
+    }
+    return contents;
+}
+
+bool PageRewriter::TableOrder::operator()(const FontNameTable& a, const FontNameTable& b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : std::less<const CodeMap*>()(x.second, y.second);
+    });
+}
+
+bool PageRewriter::Read(Job& job)
+{
+    static constexpr const char* kOverBudget = "Content streams take more rewriting than the file can hold.";
+    try {
+        PDF::Item& stream = *job.stream;
+        job.stored = !job.contents->page && !stream.Has("/Filter");
+        if (job.stored) {
+            job.text = stream.text;
+        } else {
+            std::optional<std::string> decoded = stream.DecodeStreamWithin(contentBudget_);
+            if (!decoded)
+                throw RewriteOverBudget(kOverBudget);
+            job.text = std::move(*decoded);
+        }
+        // Each table of fonts the stream is drawn with reads all of it.
+        const std::uint64_t work = job.text.size() * job.contents->fonts.size();
+        if (work > contentBudget_)
+            throw RewriteOverBudget(kOverBudget);
+        contentBudget_ -= work;
+    } catch (const RewriteOverBudget&) {
+        job.error = std::current_exception();
+        return false;
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+    return true;
 }
 
 void PageRewriter::Run(Job& job)
@@ -503,9 +550,7 @@ void PageRewriter::Run(Job& job)
     try {
         PDF::Item& stream = *job.stream;
         Contents& contents = *job.contents;
-        // A stream other than a page's may be stored as it stands.
-        const bool stored = !contents.page && !stream.Has("/Filter");
-        const std::string text = stored ? stream.text : stream.DecodeStream();
+        const std::string text = std::move(job.text);
         std::string rewritten;
         for (std::size_t i = 0; i < contents.fonts.size(); ++i) {
             bool changed = false;
@@ -520,7 +565,7 @@ void PageRewriter::Run(Job& job)
         if (!contents.page && !contents.changed)
             return;
         stream.SetStreamData(rewritten);
-        if (stored) {
+        if (job.stored) {
             PDF::Item filter(stream.owner);
             filter.Load(PDF::Type::name, "/FlateDecode");
             stream.dict.insert_or_assign("/Filter", std::move(filter));
@@ -533,11 +578,25 @@ void PageRewriter::Run(Job& job)
 void PageRewriter::Finish()
 {
     // Compression takes most of the time; the streams are distinct items, so
-    // they can be worked on side by side.
-    std::atomic<std::size_t> next{0};
-    auto work = [this, &next] {
-        for (std::size_t i = next++; i < jobs_.size(); i = next++)
-            Run(jobs_[i]);
+    // they can be worked on side by side. They are taken and read from their
+    // streams one at a time in page order, so that the first one past the
+    // budget is the same on every run; none after it is rewritten.
+    std::mutex taking;
+    std::size_t next = 0;
+    bool over = false;
+    auto work = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                const std::lock_guard<std::mutex> lock(taking);
+                if (over || next == jobs_.size())
+                    return;
+                i = next++;
+                over = !Read(jobs_[i]);
+            }
+            if (!jobs_[i].error)
+                Run(jobs_[i]);
+        }
     };
     // At most four at a time, which bounds the memory a hostile file can
     // take with streams that inflate to the limit.
@@ -576,7 +635,7 @@ void PageRewriter::CheckSharing(const PageTree& tree) const
     }
     // Holders beyond the document's own list and this rewriter's entry.
     for (const auto& [key, resources] : resources_) {
-        if (resources.fonts.empty())
+        if (resources.fonts->empty())
             continue;
         const long others = resources.object.use_count() - 2;
         const auto node = inherited.find(key);
@@ -584,8 +643,18 @@ void PageRewriter::CheckSharing(const PageTree& tree) const
         if (others > known)
             throw PDF::LogicError("Replaced fonts are used from a shared resource dictionary.");
     }
+    // A stream the annotations of several pages lead to counts for each page.
+    std::unordered_map<const Contents*, long> repeated;
+    for (const auto& [annots, walks] : annotationWalks_) {
+        for (const auto& [fonts, walk] : walks) {
+            for (const Contents* noted : walk.noted)
+                repeated[noted] += walk.pages - 1;
+        }
+    }
     for (const auto& [key, contents] : contents_) {
-        if (contents.changed && contents.object.use_count() - 2 > contents.refs)
+        const auto again = repeated.find(&contents);
+        const long refs = contents.refs + (again == repeated.end() ? 0 : again->second);
+        if (contents.changed && contents.object.use_count() - 2 > refs)
             throw PDF::LogicError("A rewritten content stream is used elsewhere.");
     }
 }

@@ -3,15 +3,24 @@
 #include "fonttool/pdf/PageTree.h"
 #include "fonttool/pdf/Pdf.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace corvelle {
+
+// The file leads the font replacement to more work than its size allows.
+class RewriteOverBudget : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The replaced fonts and their code maps.
 using FontMaps = std::map<std::shared_ptr<PDF::Item>, CodeMap>;
@@ -41,7 +50,10 @@ std::string ReencodeContent(std::string_view content, const FontNameTable& fonts
 // those resources.
 class PageRewriter {
 public:
-    PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> newFont);
+    // The content streams may inflate to `contentBudget` bytes, each counted
+    // once for every table of fonts it is rewritten with.
+    PageRewriter(const FontMaps& fonts, std::shared_ptr<PDF::Item> newFont,
+                 std::uint64_t contentBudget = UINT64_MAX);
 
     // Points the page's replaced font resources at the new font and notes
     // for rewriting its content stream and the streams that draw with the
@@ -52,8 +64,9 @@ public:
     // Rewrites the noted streams, several at a time (each is independent of
     // the others): a page's content stream is compressed again, another
     // stream only when its text changes. A stream drawn with fonts that
-    // would rewrite it differently fails; the first failure in page order
-    // is raised.
+    // would rewrite it differently fails, and so does the first stream past
+    // the budget (RewriteOverBudget; none after it is rewritten); the first
+    // failure in page order is raised.
     void Finish();
 
     // Fails when a rewritten resource dictionary or content stream is also
@@ -65,12 +78,13 @@ public:
 private:
     struct Resources {
         std::shared_ptr<PDF::Item> object;
-        FontNameTable fonts;
+        // One of tables_.
+        const FontNameTable* fonts = nullptr;
         long pageRefs = 0;
     };
     struct Contents {
         std::shared_ptr<PDF::Item> object;
-        // The different font name tables it is drawn with.
+        // The different font name tables it is drawn with (of tables_).
         std::vector<const FontNameTable*> fonts;
         // The references to it that the pages lead to.
         long refs = 0;
@@ -81,17 +95,39 @@ private:
         PDF::Item* stream;
         Contents* contents;
         std::exception_ptr error;
+        // A stream other than a page's may be stored as it stands.
+        bool stored = false;
+        std::string text;
     };
-    void Note(const std::shared_ptr<PDF::Item>& object, const FontNameTable& fonts, bool page);
+    // Orders tables of fonts by their names and maps (a total order, which
+    // comparing the maps' addresses with < does not promise).
+    struct TableOrder {
+        bool operator()(const FontNameTable& a, const FontNameTable& b) const;
+    };
+    // An array of annotations is looked at once for each table of fonts it
+    // is drawn with, however many pages share it; the streams found there
+    // count again for each further page.
+    struct AnnotationWalk {
+        std::vector<const Contents*> noted;
+        long pages = 0;
+    };
+    Contents& Note(const std::shared_ptr<PDF::Item>& object, const FontNameTable* fonts, bool page);
     // Notes the stream `value` refers to when it draws with the resources
     // it is used with: a form or tiling pattern without resources of its own.
-    void NoteWithoutResources(const PDF::Item& value, const FontNameTable& fonts);
-    static void Run(Job& job);
+    const Contents* NoteWithoutResources(const PDF::Item& value, const FontNameTable* fonts);
+    // Takes the job's text from its stream; false when that passes the budget.
+    bool Read(Job& job);
+    void Run(Job& job);
 
     const FontMaps& fonts_;
     std::shared_ptr<PDF::Item> newFont_;
+    std::uint64_t contentBudget_;
+    // Each different table of fonts once, so that tables compare by address.
+    std::set<FontNameTable, TableOrder> tables_;
     std::unordered_map<const PDF::Item*, Resources> resources_;
     std::unordered_map<const PDF::Item*, Contents> contents_;
+    // By the array of annotations, then by the table of fonts.
+    std::unordered_map<const PDF::Item*, std::unordered_map<const FontNameTable*, AnnotationWalk>> annotationWalks_;
     std::vector<Job> jobs_;
 };
 

@@ -3,10 +3,14 @@
 #include "fonttool/pdf/Diagnostics.h"
 #include "fonttool/pdf/Input.h"
 #include "fonttool/pdf/PageTree.h"
+#include "fonttool/pdf/StreamCodec.h"
 #include "platform/base/NumberFormat.h"
 
 #include <limits>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 namespace corvelle {
 
@@ -61,14 +65,20 @@ std::shared_ptr<PDF::Item> AppendCidFont(PDF& pdf)
     return pdf.GetObject(n + 1);
 }
 
-CodeMap ExamineFont(PDF::Item& font)
+namespace {
+
+// The ToUnicode map of a font that qualifies for replacement.
+const PDF::Item& QualifyingMap(PDF::Item& font)
 {
     PDF::Item& body = font.AsObject();
     body.AsName("/BaseFont", "/MS-Gothic").AsName("/Subtype", "/Type1");
     const PDF::Item& toUnicode = ResolveRead(body.Get("/ToUnicode"));
     toUnicode.Get("/Filter").AsName("/FlateDecode");
+    return toUnicode;
+}
 
-    const std::string cmap = toUnicode.DecodeStream();
+CodeMap ReadCodeMap(const std::string& cmap)
+{
     Input in(cmap);
     PDF::Item parsed;
     parsed.Parse(PDF::Type::fullload, in);
@@ -92,6 +102,48 @@ CodeMap ExamineFont(PDF::Item& font)
     return map;
 }
 
+// Reads the code maps of the fonts as ExamineFont does, each ToUnicode map
+// once however many fonts share it, and all of them within what the file's
+// size allows them to inflate to: every byte of a map becomes objects.
+class MapReader {
+public:
+    explicit MapReader(std::uint64_t budget) : budget_(budget) {}
+
+    CodeMap Examine(PDF::Item& font)
+    {
+        const PDF::Item& toUnicode = QualifyingMap(font);
+        auto found = maps_.find(&toUnicode);
+        if (found == maps_.end()) {
+            std::variant<CodeMap, std::string> map;
+            try {
+                std::optional<std::string> cmap = toUnicode.DecodeStreamWithin(budget_);
+                if (!cmap)
+                    throw RewriteOverBudget("ToUnicode maps inflate to more than the file can hold.");
+                budget_ -= cmap->size();
+                map = ReadCodeMap(*cmap);
+            } catch (const PDF::LogicError& e) {
+                map = std::string(e.what());
+            }
+            found = maps_.emplace(&toUnicode, std::move(map)).first;
+        }
+        if (const std::string* error = std::get_if<std::string>(&found->second))
+            throw PDF::LogicError(*error);
+        return std::get<CodeMap>(found->second);
+    }
+
+private:
+    std::uint64_t budget_;
+    // The map of each ToUnicode stream read, or why it cannot be read.
+    std::unordered_map<const PDF::Item*, std::variant<CodeMap, std::string>> maps_;
+};
+
+} // namespace
+
+CodeMap ExamineFont(PDF::Item& font)
+{
+    return ReadCodeMap(QualifyingMap(font).DecodeStream());
+}
+
 int ReplaceFonts(PDF& pdf)
 {
     try {
@@ -102,9 +154,14 @@ int ReplaceFonts(PDF& pdf)
             return 3;
 
         FontMaps fonts;
+        MapReader maps(ObjectDataBudget(pdf.loadedBytes));
         std::unordered_set<const PDF::Item*> examined;
+        // Pages may share one resource dictionary: its fonts are looked at once.
+        std::unordered_set<const PDF::Item*> resourcesSeen;
         for (const auto& page : tree.pages) {
             PDF::Item& resources = ResolveRead(page->AsObject().Get("/Resources"));
+            if (!resourcesSeen.insert(&resources).second)
+                continue;
             for (const auto& [key, value] : resources.Get("/Font").AsDictionary()) {
                 const std::shared_ptr<PDF::Item> font = value.AsRefer();
                 if (font->failedToLoad)
@@ -112,7 +169,7 @@ int ReplaceFonts(PDF& pdf)
                 if (!examined.insert(font.get()).second)
                     continue;
                 try {
-                    fonts.emplace(font, ExamineFont(*font));
+                    fonts.emplace(font, maps.Examine(*font));
                 } catch (const PDF::LogicError& e) {
                     WriteDiagnostic("ReplaceFonts() skips font " + key + ": " + e.what());
                 }
@@ -121,7 +178,7 @@ int ReplaceFonts(PDF& pdf)
         if (fonts.empty())
             return 2;
 
-        PageRewriter rewriter(fonts, newFont);
+        PageRewriter rewriter(fonts, newFont, ContentBudget(pdf.loadedBytes));
         for (const auto& page : tree.pages)
             rewriter.ProcessPage(page->AsObject());
         rewriter.Finish();
@@ -143,6 +200,9 @@ int ReplaceFonts(PDF& pdf)
         WriteDiagnostic(std::string("ReplaceFonts() exception with ") + e.what());
     } catch (const Unreadable&) {
         WriteDiagnostic("ReplaceFonts() needs an object that could not be read.");
+        return 3;
+    } catch (const RewriteOverBudget& e) {
+        WriteDiagnostic(std::string("ReplaceFonts() stops: ") + e.what());
         return 3;
     }
     return 0;

@@ -12,6 +12,7 @@ constexpr std::string_view kEndstream = "endstream";
 
 bool Input::Seek(std::int64_t pos)
 {
+    Reached(pos_);
     if (pos < 0 || static_cast<std::uint64_t>(pos) > data_.size()) {
         pos_ = data_.size();
         return false;

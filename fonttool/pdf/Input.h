@@ -27,6 +27,17 @@ public:
     // The next byte, consumed, or -1 at the end.
     int Get();
 
+    // How far the reader has looked since MarkReach: the furthest position it
+    // stood at, or that a scan reached which found no whole token there (an
+    // unended string, say). The loader pays for each parse by it.
+    void MarkReach() { reach_ = pos_; }
+    std::size_t Reach() const { return reach_ > pos_ ? reach_ : pos_; }
+    void Reached(std::size_t pos)
+    {
+        if (pos > reach_)
+            reach_ = pos;
+    }
+
     // Position of the first "endstream" at or after `from`, or npos. The
     // positions are found in one scan on first use, so that many damaged
     // streams do not each scan the rest of the file.
@@ -35,6 +46,7 @@ public:
 private:
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::size_t reach_ = 0;
     bool endstreamsScanned_ = false;
     std::vector<std::size_t> endstreams_;
 };

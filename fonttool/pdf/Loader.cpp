@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,9 +27,12 @@ struct LoadFailure {
     throw LoadFailure{base::FormatInt(code)};
 }
 
-// The cross-reference data holds more rows than the whole load may read; no
-// section is read past it.
-struct TooManyRows : LoadFailure {};
+// The file leads the load to more work than its size allows; nothing is
+// read past it.
+struct OverBudget : LoadFailure {};
+constexpr const char* kTooManyRows = "More cross-reference rows than the file can hold.";
+constexpr const char* kOverlapping = "Objects overlap more than the file can hold.";
+constexpr const char* kInflating = "Object streams inflate to more than the file can hold.";
 
 // Every row of cross-reference data stands for an object or a free number,
 // and a file holds fewer objects than bytes: the rows of all sections
@@ -36,6 +40,46 @@ struct TooManyRows : LoadFailure {};
 // file. Without a bound a few kilobytes of compressed rows would cost
 // minutes and gigabytes.
 constexpr std::uint64_t kMinRowBudget = 4096;
+
+// The objects of a sound file do not overlap, so the load reads each byte of
+// the file, and of an object stream's data, about once: again only a
+// stream's dictionary when the stream waits for its length object. Bytes
+// read again may number at most the file's bytes, or this many in a smaller
+// file. Without a bound rows or entries that all lead into one long region
+// would read it once each: minutes and gigabytes for a file of a megabyte.
+constexpr std::uint64_t kMinRereadBudget = std::uint64_t{64} << 10;
+
+// The parts of one text (the file, or an object stream's data) that the load
+// has looked at, as disjoint ranges of positions.
+class ReadRanges {
+public:
+    // Notes the positions from `from` up to `to` as read, and gives how many
+    // of them had been read before.
+    std::uint64_t Add(std::size_t from, std::size_t to)
+    {
+        if (from >= to)
+            return 0;
+        std::uint64_t again = 0;
+        auto range = ranges_.upper_bound(from);
+        if (range != ranges_.begin() && std::prev(range)->second >= from)
+            --range;
+        std::size_t start = from;
+        std::size_t end = to;
+        while (range != ranges_.end() && range->first <= to) {
+            const std::size_t low = std::max(range->first, from);
+            const std::size_t high = std::min(range->second, to);
+            again += high > low ? high - low : 0;
+            start = std::min(start, range->first);
+            end = std::max(end, range->second);
+            range = ranges_.erase(range);
+        }
+        ranges_.emplace(start, end);
+        return again;
+    }
+
+private:
+    std::map<std::size_t, std::size_t> ranges_; // start to end
+};
 
 struct Record {
     bool pending = true;
@@ -61,7 +105,12 @@ private:
 class Loader {
 public:
     Loader(PDF& pdf, Input& in)
-        : pdf_(pdf), in_(in), data_(in.Data()), rowBudget_(std::max<std::uint64_t>(data_.size(), kMinRowBudget))
+        : pdf_(pdf),
+          in_(in),
+          data_(in.Data()),
+          rowBudget_(std::max<std::uint64_t>(data_.size(), kMinRowBudget)),
+          rereadBudget_(std::max<std::uint64_t>(data_.size(), kMinRereadBudget)),
+          inflateBudget_(ObjectDataBudget(data_.size()))
     {
     }
 
@@ -192,7 +241,7 @@ private:
                 in_.Seek(static_cast<std::int64_t>(in_.Tell() + 20));
                 if (!IsClassicEntry(entry))
                     Fail(6);
-                SpendRows(1);
+                Spend(rowBudget_, 1, kTooManyRows);
                 Record record;
                 record.kind = entry[17] == 'n' ? 1 : 0;
                 record.offset = DigitsValue(entry.substr(0, 10));
@@ -208,7 +257,7 @@ private:
         if (in_.Get() != '<' || in_.Get() != '<')
             Fail(11);
         SkipWhite(in_);
-        if (!trailer.Parse(PDF::Type::dictionary, in_))
+        if (!Read(in_, fileRead_, [&] { return trailer.Parse(PDF::Type::dictionary, in_); }))
             Fail(12);
         SkipWhite(in_);
     }
@@ -238,7 +287,7 @@ private:
         ReadInteger(in_);
         in_.Seek(xrefOffset);
         PDF::Item xref(trailer.owner);
-        xref.Parse(PDF::Type::objectreading, in_);
+        Read(in_, fileRead_, [&] { return xref.Parse(PDF::Type::objectreading, in_); });
         SkipWhite(in_);
         PDF::Item& body = xref.AsObject();
         body.AsName("/Type", "/XRef");
@@ -266,21 +315,15 @@ private:
 
         // Inflated no further than the rows left in the budget need; a
         // predictor adds at most one byte per byte of a row.
-        const std::uint64_t budgetBytes =
-            entryBytes > MaxInflatedBytes() ? UINT64_MAX : (rowBudget_ + 1) * 2 * entryBytes;
-        std::string decoded;
-        if (budgetBytes < MaxInflatedBytes()) {
-            std::optional<std::string> within = body.DecodeStreamWithin(static_cast<std::size_t>(budgetBytes));
-            if (!within)
-                OutOfRows();
-            decoded = std::move(*within);
-        } else {
-            decoded = body.DecodeStream();
-        }
+        std::optional<std::string> within =
+            body.DecodeStreamWithin(entryBytes > MaxInflatedBytes() ? UINT64_MAX : (rowBudget_ + 1) * 2 * entryBytes);
+        if (!within)
+            OverRun(kTooManyRows);
+        const std::string decoded = std::move(*within);
         std::uint64_t listed = 0;
         for (const auto& subsection : subsections)
             listed += static_cast<std::uint64_t>(subsection.second);
-        SpendRows(std::min<std::uint64_t>(listed, decoded.size() / entryBytes));
+        Spend(rowBudget_, std::min<std::uint64_t>(listed, decoded.size() / entryBytes), kTooManyRows);
 
         // The rows are numbered by the subsections; rows beyond them are not
         // part of the table, and the table may end before them.
@@ -403,7 +446,7 @@ private:
         try {
             step();
             return true;
-        } catch (const TooManyRows&) {
+        } catch (const OverBudget&) {
             throw;
         } catch (const LoadFailure&) {
         } catch (const std::exception&) {
@@ -432,17 +475,40 @@ private:
             records_.push_back(record);
     }
 
-    void SpendRows(std::uint64_t rows)
-    {
-        if (rows > rowBudget_)
-            OutOfRows();
-        rowBudget_ -= rows;
-    }
-
-    [[noreturn]] void OutOfRows()
+    [[noreturn]] void OverRun(const char* what)
     {
         pdf_.damaged = true;
-        throw TooManyRows{{"More cross-reference rows than the file can hold."}};
+        throw OverBudget{{what}};
+    }
+
+    // Takes `amount` from `budget`, or fails the load with `what`.
+    void Spend(std::uint64_t& budget, std::uint64_t amount, const char* what)
+    {
+        if (amount > budget)
+            OverRun(what);
+        budget -= amount;
+    }
+
+    // Runs a parse from where `in` stands and pays for the bytes it looked
+    // at that `read` holds already, whether it succeeds, fails or asks to
+    // wait.
+    template <typename Parse>
+    bool Read(Input& in, ReadRanges& read, Parse parse)
+    {
+        const std::size_t from = in.Tell();
+        in.MarkReach();
+        const auto pay = [&] {
+            Spend(rereadBudget_, read.Add(from, in.Reach()), kOverlapping);
+        };
+        bool result = false;
+        try {
+            result = parse();
+        } catch (...) {
+            pay();
+            throw;
+        }
+        pay();
+        return result;
     }
 
     // Objects are read in dependency order: a stream whose length object is
@@ -493,12 +559,15 @@ private:
             record.pending = false;
             return;
         }
+        // What could not be read at an offset cannot be read there for
+        // another row: a parse that fails does not depend on what has been
+        // read since (a stream whose length object is not read yet waits).
         bool read = false;
-        {
+        if (!unreadable_.count(record.offset)) {
             ParsingObjects guard(pdf_);
             in_.Seek(record.offset > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(record.offset));
             try {
-                read = object->Parse(PDF::Type::objectreading, in_);
+                read = Read(in_, fileRead_, [&] { return object->Parse(PDF::Type::objectreading, in_); });
             } catch (const PDF::LogicError& e) {
                 if (std::string_view(e.what()).substr(0, 7) != "RETRY: ")
                     throw;
@@ -510,6 +579,7 @@ private:
             }
         }
         if (!read) {
+            unreadable_.insert(record.offset);
             object->Reset();
             object->number = number;
             object->generation = Generation(record);
@@ -549,16 +619,24 @@ private:
             return;
         const std::int32_t first = body.Get("/First").AsInteger();
         const std::int32_t count = body.Get("/N").AsInteger();
-        const std::string decoded = body.DecodeStream();
+        std::optional<std::string> inflated = body.DecodeStreamWithin(inflateBudget_);
+        if (!inflated)
+            OverRun(kInflating);
+        const std::string decoded = std::move(*inflated);
+        Spend(inflateBudget_, decoded.size(), kInflating);
         Input in(decoded);
+        ReadRanges read;
         std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const std::int32_t number = ReadInteger(in);
-            SkipWhite(in);
-            const std::int32_t offset = ReadInteger(in);
-            SkipWhite(in);
-            pairs.emplace_back(number, offset);
-        }
+        Read(in, read, [&] {
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::int32_t number = ReadInteger(in);
+                SkipWhite(in);
+                const std::int32_t offset = ReadInteger(in);
+                SkipWhite(in);
+                pairs.emplace_back(number, offset);
+            }
+            return true;
+        });
 
         for (const std::size_t id : bucket.records) {
             Record& record = records_[id];
@@ -576,9 +654,11 @@ private:
                 continue;
             }
             in.Seek(std::int64_t{first} + pair.second);
-            SkipWhite(in);
             PDF::Item value(&pdf_);
-            value.ParseFirstValue(in);
+            Read(in, read, [&] {
+                SkipWhite(in);
+                return value.ParseFirstValue(in);
+            });
             if (value.items.empty())
                 continue;
             object->Reset();
@@ -653,6 +733,12 @@ private:
     std::string_view data_;
     // Rows the sections not read yet may still hold.
     std::uint64_t rowBudget_;
+    // Bytes the load may still read again, and object streams inflate to.
+    std::uint64_t rereadBudget_;
+    std::uint64_t inflateBudget_;
+    ReadRanges fileRead_;
+    // Offsets of the file where no object could be read.
+    std::unordered_set<std::uint64_t> unreadable_;
     // One record per object number in use, from the newest section that
     // lists it; the numbers it lists free are kept apart.
     std::vector<Record> records_;
@@ -673,6 +759,7 @@ private:
 
 bool PDF::Load(Input& in)
 {
+    loadedBytes = in.Size();
     try {
         Loader(*this, in).Run();
         return true;

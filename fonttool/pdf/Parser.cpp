@@ -11,6 +11,7 @@ namespace corvelle {
 namespace {
 
 constexpr std::string_view kEndstream = "endstream";
+constexpr std::string_view kStream = "stream";
 
 bool IsRegular(int c)
 {
@@ -20,6 +21,51 @@ bool IsRegular(int c)
 bool IsTokenEnd(std::string_view data, std::size_t pos)
 {
     return pos >= data.size() || !IsRegular(static_cast<unsigned char>(data[pos]));
+}
+
+// A token scan that ended at `end` without a whole token: the parse fails,
+// and the reader has looked that far.
+bool Unended(Input& in, std::size_t end)
+{
+    in.Reached(end);
+    return false;
+}
+
+// Whether the keyword "stream" comes next, after white space and comments
+// (which are looked at, not read).
+bool StreamFollows(Input& in)
+{
+    const std::string_view data = in.Data();
+    std::size_t at = in.Tell();
+    for (;;) {
+        while (at < data.size() && IsWhite(static_cast<unsigned char>(data[at])))
+            ++at;
+        if (at >= data.size() || data[at] != '%')
+            break;
+        while (at < data.size() && data[at] != '\r' && data[at] != '\n')
+            ++at;
+    }
+    in.Reached(at);
+    const std::size_t end = at + kStream.size();
+    if (data.substr(at, kStream.size()) != kStream)
+        return false;
+    return end >= data.size() ||
+           (!IsLetter(static_cast<unsigned char>(data[end])) && !IsDigit(static_cast<unsigned char>(data[end])));
+}
+
+// Whether the first of the values read so far at the top level can no
+// longer change: later tokens make one value of earlier ones only as "R" or
+// "obj" after two integers, and as "stream" after a dictionary.
+bool FirstValueSettled(const std::vector<PDF::Item>& items, Input& in)
+{
+    const PDF::Item& first = items.front();
+    if (first.type == PDF::Type::dictionary)
+        return !StreamFollows(in);
+    if (first.type != PDF::Type::integer)
+        return true;
+    const auto second = std::find_if(items.begin() + 1, items.end(),
+                                     [](const PDF::Item& item) { return item.type != PDF::Type::comment; });
+    return second != items.end() && second->type != PDF::Type::integer;
 }
 
 PDF::Item MakeToken(PDF* owner, PDF::Type type, std::string_view text)
@@ -97,14 +143,14 @@ bool PDF::Item::ParseAt(Type mode, Input& in, int depth, int* budget)
             int hexDigits = 0;
             for (;;) {
                 if (end >= size)
-                    return false;
+                    return Unended(in, end);
                 const auto b = static_cast<unsigned char>(data[end]);
                 if (b == '>')
                     break;
                 if (IsHexDigit(b))
                     ++hexDigits;
                 else if (!IsWhite(b))
-                    return false;
+                    return Unended(in, end);
                 ++end;
             }
             if (hexDigits == 0)
@@ -144,11 +190,11 @@ bool PDF::Item::ParseAt(Type mode, Input& in, int depth, int* budget)
             int nesting = 1;
             while (nesting > 0) {
                 if (end >= size)
-                    return false;
+                    return Unended(in, end);
                 const char b = data[end++];
                 if (b == '\\') {
                     if (end >= size)
-                        return false;
+                        return Unended(in, end);
                     const char escaped = data[end++];
                     if (end < size && ((escaped == '\r' && data[end] == '\n') || (escaped == '\n' && data[end] == '\r')))
                         ++end;
@@ -166,7 +212,7 @@ bool PDF::Item::ParseAt(Type mode, Input& in, int depth, int* budget)
             while (end < size && (IsLetter(static_cast<unsigned char>(data[end])) || IsDigit(static_cast<unsigned char>(data[end]))))
                 ++end;
             if (!IsTokenEnd(data, end))
-                return false;
+                return Unended(in, end);
             const std::string_view word = data.substr(start, end - start);
             in.Seek(static_cast<std::int64_t>(end));
             SkipWhite(in);
@@ -256,13 +302,13 @@ bool PDF::Item::ParseAt(Type mode, Input& in, int depth, int* budget)
                 digits += decimals;
             }
             if (digits == 0 || !IsTokenEnd(data, end))
-                return false;
+                return Unended(in, end);
             items.push_back(MakeToken(owner, numberType, data.substr(start, end - start)));
             in.Seek(static_cast<std::int64_t>(end));
             SkipWhite(in);
         }
 
-        if (budget && --*budget == 0) {
+        if (budget && (--*budget == 0 || FirstValueSettled(items, in))) {
             type = Type::fullload;
             return true;
         }
@@ -327,6 +373,7 @@ bool PDF::Item::ParseStreamData(Type mode, Input& in, std::size_t keywordEnd)
             std::size_t after = dataStart + static_cast<std::size_t>(length);
             while (after < size && IsWhite(static_cast<unsigned char>(data[after])))
                 ++after;
+            in.Reached(after);
             if (data.substr(after, kEndstream.size()) == kEndstream) {
                 Item& stream = items[dictionaryAt];
                 stream.text.assign(data.substr(dataStart, static_cast<std::size_t>(length)));

@@ -99,7 +99,9 @@ public:
         // Reads tokens and appends children until the mode's end condition.
         bool Parse(Type mode, Input& in);
         // As Parse in mode fullload, but stops once the first child can no
-        // longer change: after three top-level values that are not comments.
+        // longer change: at the latest after three top-level values that are
+        // not comments, and after the first one unless it is an integer, or
+        // a dictionary that "stream" follows.
         bool ParseFirstValue(Input& in);
 
         std::string GetString() const;
@@ -108,9 +110,9 @@ public:
         void SetBinary(std::string_view bytes);
 
         std::string DecodeStream() const;
-        // As DecodeStream, but nothing when the data inflates to more than
-        // `maxBytes` (which stands in for the usual limit).
-        std::optional<std::string> DecodeStreamWithin(std::size_t maxBytes) const;
+        // As DecodeStream, but nothing when the data would inflate to more
+        // than `budget` bytes while that is below the usual limit.
+        std::optional<std::string> DecodeStreamWithin(std::uint64_t budget) const;
         void SetStreamData(std::string_view bytes);
 
         // Appends the item to `out`; `state` tells how the output ended (0 a
@@ -138,6 +140,8 @@ public:
     // Set by Load when the cross-reference data leads to objects other than
     // the ones it names: the file is damaged, not of another kind.
     bool damaged = false;
+    // The size of the file Load read; the work of later steps is bounded by it.
+    std::uint64_t loadedBytes = 0;
 
     std::shared_ptr<Item> GetObject(std::int32_t number);
     std::shared_ptr<Item> FindObject(std::int32_t number) const;

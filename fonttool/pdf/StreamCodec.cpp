@@ -93,22 +93,33 @@ void SetMaxInflatedBytes(std::size_t bytes)
     g_maxInflated.store(bytes);
 }
 
-std::string PDF::Item::DecodeStream() const
+std::uint64_t ObjectDataBudget(std::uint64_t fileBytes)
 {
-    std::optional<std::string> output = DecodeStreamWithin(g_maxInflated.load());
-    if (!output)
-        throw LogicError("Failure zlib inflate");
-    return std::move(*output);
+    return std::max<std::uint64_t>(fileBytes * 4, std::uint64_t{256} << 10);
 }
 
-std::optional<std::string> PDF::Item::DecodeStreamWithin(std::size_t maxBytes) const
+std::uint64_t ContentBudget(std::uint64_t fileBytes)
+{
+    return std::max<std::uint64_t>(fileBytes * 64, g_maxInflated.load());
+}
+
+std::string PDF::Item::DecodeStream() const
+{
+    return *DecodeStreamWithin(std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<std::string> PDF::Item::DecodeStreamWithin(std::uint64_t budget) const
 {
     if (type != Type::stream)
         throw LogicError("Not stream");
     Get("/Filter").AsName("/FlateDecode");
-    std::optional<std::string> output = Inflate(text, maxBytes);
-    if (!output)
-        return output;
+    const std::size_t limit = g_maxInflated.load();
+    std::optional<std::string> output = Inflate(text, budget < limit ? static_cast<std::size_t>(budget) : limit);
+    if (!output) {
+        if (budget < limit)
+            return output;
+        throw LogicError("Failure zlib inflate");
+    }
 
     if (Has("/DecodeParms")) {
         const Item& parms = Get("/DecodeParms");

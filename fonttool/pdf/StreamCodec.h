@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace corvelle {
 
@@ -9,5 +10,15 @@ namespace corvelle {
 // held to the same size.
 std::size_t MaxInflatedBytes();
 void SetMaxInflatedBytes(std::size_t bytes);
+
+// How far the streams of one kind in a file of `fileBytes` bytes may inflate,
+// all of them together, so that a few kilobytes of inflating data cannot
+// become gigabytes of work. Data read as objects (object streams, ToUnicode
+// maps) costs far more than its bytes, and a sound file's compresses a few
+// times over; content streams are only scanned, and compress well (a
+// report's to about a tenth), so they may inflate to many times the file,
+// and a small file's to the usual limit of one stream.
+std::uint64_t ObjectDataBudget(std::uint64_t fileBytes);
+std::uint64_t ContentBudget(std::uint64_t fileBytes);
 
 } // namespace corvelle

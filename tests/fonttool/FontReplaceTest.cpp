@@ -1,6 +1,7 @@
 #include "fonttool/pdf/FontReplace.h"
 #include "fonttool/pdf/PageTree.h"
 #include "fonttool/pdf/ProcessPdf.h"
+#include "fonttool/pdf/StreamCodec.h"
 #include "tests/fonttool/PdfFixtures.h"
 #include "tests/fonttool/TestSupport.h"
 
@@ -146,6 +147,55 @@ TEST(FonttoolFontReplace, EachFontIsExaminedOnce)
     Diagnostics diagnostics;
     ASSERT_EQ(corvelle::ProcessPdf(buffer), 0);
     EXPECT_EQ(diagnostics.Text(), "ReplaceFonts() skips font /F3: AsName() failure.\n");
+}
+
+TEST(FonttoolFontReplace, FontsSharingAMapAreEachExamined)
+{
+    // The map is read once; each font that shares it is still told of.
+    fixtures::PdfBuilder b = fixtures::OnePage(kPage);
+    b.Object(5, "<</Font<</F1 4 0 R/F2 8 0 R/F3 9 0 R>>>>");
+    b.Object(8, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic/ToUnicode 10 0 R>>");
+    b.Object(9, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic/ToUnicode 10 0 R>>");
+    b.Stream(10, "/Filter/FlateDecode", fixtures::Deflate(OneShort()));
+    std::string buffer = b.Classic();
+    Diagnostics diagnostics;
+    ASSERT_EQ(corvelle::ProcessPdf(buffer), 0);
+    EXPECT_EQ(diagnostics.Text(), "ReplaceFonts() skips font /F2: Bad map in /ToUnicode\n"
+                                  "ReplaceFonts() skips font /F3: Bad map in /ToUnicode\n");
+}
+
+TEST(FonttoolFontReplace, WorkPastWhatTheFileHoldsIsRefused)
+{
+    // What pages, fonts or annotations share is gone over once; maps and
+    // contents that inflate, or are rewritten, far past the file's size are
+    // refused. A small file's contents may inflate to what one stream may.
+    using S = fixtures::RewriteShape;
+    const std::size_t limit = corvelle::MaxInflatedBytes();
+    corvelle::SetMaxInflatedBytes(std::size_t{1} << 20);
+    const char* const contents = "ReplaceFonts() stops: Content streams take more rewriting than the file can hold.\n";
+    const struct {
+        S shape;
+        const char* refused; // the diagnostic, or nothing when it converts
+    } cases[] = {
+        {S::pagesSharingFonts, nullptr},
+        {S::pagesSharingAnnotations, nullptr},
+        {S::contentOfManyFontTables, contents},
+        {S::fontsSharingAMap, nullptr},
+        {S::inflatingMap, "ReplaceFonts() stops: ToUnicode maps inflate to more than the file can hold.\n"},
+        {S::inflatingContents, contents},
+    };
+    for (const auto& c : cases) {
+        std::string buffer = fixtures::RewriteFile(c.shape, 32 << 10);
+        Diagnostics diagnostics;
+        const int result = corvelle::ProcessPdf(buffer);
+        if (c.refused) {
+            EXPECT_EQ(result, 5) << fixtures::RewriteName(c.shape);
+            EXPECT_EQ(diagnostics.Text(), c.refused) << fixtures::RewriteName(c.shape);
+        } else {
+            EXPECT_EQ(result, 0) << fixtures::RewriteName(c.shape) << ": " << diagnostics.Text();
+        }
+    }
+    corvelle::SetMaxInflatedBytes(limit);
 }
 
 } // namespace

@@ -494,5 +494,50 @@ TEST(FonttoolLoader, RowsPastWhatTheFileCanHoldAreRefused)
     }
 }
 
+TEST(FonttoolLoader, RegionsReadOverAndOverAreRefused)
+{
+    // Rows or object-stream entries that lead into one long region would
+    // read it once each; a second reading of the file's worth still
+    // converts. None of the objects they list is part of the document.
+    using S = fixtures::RereadShape;
+    const fixtures::PdfBuilder onePage = fixtures::OnePage(kPage);
+    const std::string classic = onePage.Classic();
+    const std::string converted = Processed(classic);
+    const char* const overlap = "CATCH Objects overlap more than the file can hold.\n";
+    const struct {
+        S shape;
+        int rows; // -1: as many as the region has room for
+        const char* refused; // the diagnostic, or nothing when it converts
+    } cases[] = {
+        // Read once for all of their rows.
+        {S::rowsAtUnendedString, -1, nullptr},
+        {S::rowsAtUnendedArray, -1, nullptr},
+        {S::rowsIntoString, -1, overlap},
+        {S::rowsIntoString, 2, nullptr},
+        {S::rowsIntoArray, -1, overlap},
+        {S::rowsIntoDictionary, -1, overlap},
+        {S::rowsIntoUnendedStream, -1, overlap},
+        {S::rowsAtNestedStreams, -1, overlap},
+        {S::rowsAtNestedStreams, 2, nullptr},
+        {S::entriesAtOneArray, -1, overlap},
+        {S::entriesAtOneArray, 2, nullptr},
+        {S::entriesIntoWord, -1, overlap},
+        {S::inflatingEntry, -1, "CATCH Object streams inflate to more than the file can hold.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(fixtures::RereadName(c.shape)) + ", rows " + std::to_string(c.rows);
+        std::string bytes = onePage.Reread(classic, c.shape, 48 << 10, c.rows);
+        Diagnostics diagnostics;
+        const int result = corvelle::ProcessPdf(bytes);
+        if (c.refused) {
+            EXPECT_EQ(result, 5) << what;
+            EXPECT_EQ(diagnostics.Text(), c.refused) << what;
+        } else {
+            EXPECT_EQ(result, 0) << what << ": " << diagnostics.Text();
+            EXPECT_TRUE(bytes == converted) << what; // without printing the bytes
+        }
+    }
+}
+
 } // namespace
 } // namespace fonttool_test

@@ -4,6 +4,7 @@
 // re-encoder's target (each led by the byte that picks its page layout).
 #include "tests/fonttool/PdfFixtures.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -100,6 +101,27 @@ bool WriteMoreSamples(const std::string& folder)
     return true;
 }
 
+// Files of 16 KB whose rows or object-stream entries lead the reader over one
+// region again and again, and whose pages, fonts or annotations share one
+// long part or whose streams inflate far past the file's size.
+bool WriteRereadSamples(const std::string& folder)
+{
+    const fixtures::PdfBuilder onePage = fixtures::OnePage("BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n");
+    const std::string classic = onePage.Classic();
+    const std::size_t bytes = 16 << 10;
+    const auto name = [](const char* kind, const char* shape) {
+        std::string text = std::string(kind) + "-" + shape + ".pdf";
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == ':'; }, '-');
+        return text;
+    };
+    bool ok = true;
+    for (const fixtures::RereadShape shape : fixtures::kRereadShapes)
+        ok = ok && Write(folder, name("reread", fixtures::RereadName(shape)), onePage.Reread(classic, shape, bytes));
+    for (const fixtures::RewriteShape shape : fixtures::kRewriteShapes)
+        ok = ok && Write(folder, name("rewrite", fixtures::RewriteName(shape)), fixtures::RewriteFile(shape, bytes));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,7 +149,7 @@ int main(int argc, char** argv)
               Write(folder, "report-objstm.pdf", fixtures::ReportPdf(compressed)) &&
               Write(folder, "report-shared.pdf", fixtures::ReportPdf(shared)) &&
               Write(folder, "report-objstm-startxref.pdf", fixtures::MoveStartxref(fixtures::ReportPdf(compressed), 1));
-    ok = ok && WriteCrossReferenceForms(folder) && WriteMoreSamples(folder);
+    ok = ok && WriteCrossReferenceForms(folder) && WriteMoreSamples(folder) && WriteRereadSamples(folder);
     const std::vector<std::string> contents = fixtures::ReportContents(two);
     // Layouts: pages apart; sharing one stream and resources; resources
     // inherited from the page tree; more pages; a stream shared with a page

@@ -100,15 +100,32 @@ TEST(FonttoolParser, NestingIsBounded)
 
 TEST(FonttoolParser, FirstValueMatchesAFullParse)
 {
-    for (const char* text : {"5 0 R 7 8", "5 6 7 R", "<</A 1>> 2 0 R", "%c\n1 2", "(x) 1 0 obj 2 endobj", "[1] 2"}) {
-        Input all{std::string_view(text)};
+    // Reading stops as soon as nothing after can change the first value.
+    const struct {
+        const char* text;
+        std::size_t stop;
+    } cases[] = {
+        {"5 0 R 7 8", 6},
+        {"5 %c\n0 R 9", 9},
+        {"5 6 7 R", 6},
+        {"5 (x) R", 6},
+        {"<</A 1>> 2 0 R", 9},
+        {"<</A 1>> %c\nstream\nab\nendstream 3", 32},
+        {"<</A 1>>streams 1", 8},
+        {"%c\n1 2", 5},
+        {"(x) 1 0 obj 2 endobj", 4},
+        {"[1] 2", 4},
+    };
+    for (const auto& c : cases) {
+        Input all{std::string_view(c.text)};
         PDF::Item full;
         full.Parse(PDF::Type::fullload, all);
-        Input first{std::string_view(text)};
+        Input first{std::string_view(c.text)};
         PDF::Item head;
         head.ParseFirstValue(first);
-        ASSERT_FALSE(head.items.empty()) << text;
-        EXPECT_EQ(Written(head.items.front()), Written(full.items.front())) << text;
+        ASSERT_FALSE(head.items.empty()) << c.text;
+        EXPECT_EQ(Written(head.items.front()), Written(full.items.front())) << c.text;
+        EXPECT_EQ(first.Tell(), c.stop) << c.text;
     }
 }
 

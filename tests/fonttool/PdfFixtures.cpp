@@ -1,5 +1,6 @@
 #include "tests/fonttool/PdfFixtures.h"
 
+#include "fonttool/pdf/StreamCodec.h"
 #include "platform/base/Lcg.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Utf.h"
@@ -7,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -360,6 +362,133 @@ std::string PdfBuilder::SectionsNamingOneStream(const std::string& file, int sec
     return out + Tail(static_cast<std::size_t>(previous));
 }
 
+const char* RereadName(RereadShape shape)
+{
+    switch (shape) {
+    case RereadShape::rowsAtUnendedString:
+        return "rows at one unended string";
+    case RereadShape::rowsAtUnendedArray:
+        return "rows at one unended array";
+    case RereadShape::rowsIntoString:
+        return "rows into an unended string";
+    case RereadShape::rowsIntoArray:
+        return "rows into an unended array";
+    case RereadShape::rowsIntoDictionary:
+        return "rows into an unended dictionary";
+    case RereadShape::rowsIntoUnendedStream:
+        return "rows into a stream without end";
+    case RereadShape::rowsAtNestedStreams:
+        return "rows at nested streams";
+    case RereadShape::entriesAtOneArray:
+        return "entries at one array";
+    case RereadShape::entriesIntoWord:
+        return "entries into one word";
+    case RereadShape::inflatingEntry:
+        return "one entry inflating 100:1";
+    }
+    return "";
+}
+
+namespace {
+
+std::string Repeat(std::string_view unit, std::size_t times)
+{
+    std::string out;
+    out.reserve(unit.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+} // namespace
+
+std::string PdfBuilder::Reread(const std::string& file, RereadShape shape, std::size_t bytes, int rowCount) const
+{
+    using S = RereadShape;
+    const long long previous = LastNumber(file, "startxref");
+    // The region's object (or the object stream), the section's stream, then
+    // the objects the rows list.
+    const int region = static_cast<int>(LastNumber(file, "/Size"));
+    const int first = region + 2;
+    const std::size_t length = bytes > file.size() + 4096 ? bytes - file.size() - 2048 : 2048;
+    const auto rowsOr = [rowCount](std::size_t fallback) {
+        return rowCount >= 0 ? static_cast<std::size_t>(rowCount) : fallback;
+    };
+
+    // The update after a padding comment that ends at `start`.
+    const auto update = [&](std::size_t start) {
+        std::string out;
+        Rows rows;
+        const std::string head = Int(region) + " 0 obj" + eol;
+        if (shape == S::entriesAtOneArray || shape == S::entriesIntoWord || shape == S::inflatingEntry) {
+            const std::size_t entries = shape == S::inflatingEntry ? 1 : rowsOr(bytes / 32);
+            const std::size_t inflated =
+                shape == S::inflatingEntry ? std::min(bytes * 100, std::size_t{60} << 20) : bytes;
+            const std::string value = shape == S::entriesIntoWord ? std::string(bytes, 'a')
+                                                                  : "[" + Repeat("1 ", inflated / 2) + "]";
+            std::string pairs;
+            for (std::size_t i = 0; i < entries; ++i) {
+                pairs += Int(first + static_cast<long long>(i)) + " " +
+                         Int(shape == S::entriesIntoWord ? static_cast<long long>(i) : 0) + " ";
+                rows[first + static_cast<int>(i)] = {2, static_cast<std::uint64_t>(region), static_cast<unsigned>(i)};
+            }
+            const std::string data = Deflate(pairs + value);
+            rows[region] = {1, start, 0};
+            out += head + "<</Type/ObjStm/N " + Int(static_cast<long long>(entries)) + "/First " +
+                   Int(static_cast<long long>(pairs.size())) + "/Filter/FlateDecode/Length " +
+                   Int(static_cast<long long>(data.size())) + ">>" + eol + "stream" + eol + data + eol + "endstream" +
+                   eol + "endobj" + eol;
+        } else if (shape == S::rowsAtNestedStreams) {
+            const std::size_t headers = rowsOr(length / 48);
+            for (std::size_t i = 0; i < headers; ++i) {
+                rows[first + static_cast<int>(i)] = {1, start + out.size(), 0};
+                out += Int(first + static_cast<long long>(i)) + " 0 obj" + eol + "<<>>stream" + eol;
+            }
+            out += std::string(length / 2, 'a') + eol + "endstream" + eol + "endobj" + eol;
+        } else {
+            // Rows into the region stand at every fourth byte of its data: on
+            // each string the string opens, each number of the array, each
+            // name of the dictionary.
+            std::string prefix;
+            std::string data;
+            if (shape == S::rowsAtUnendedString || shape == S::rowsIntoString) {
+                prefix = "(";
+                data = Repeat("(aaa", length / 4);
+            } else if (shape == S::rowsAtUnendedArray || shape == S::rowsIntoArray) {
+                prefix = "[";
+                data = Repeat("1 ", length / 2);
+            } else if (shape == S::rowsIntoDictionary) {
+                prefix = "<<";
+                data = Repeat("/a 1", length / 4);
+            } else {
+                prefix = "<<>>stream" + eol;
+                data = Repeat("1 ", length / 4);
+            }
+            const bool atOne = shape == S::rowsAtUnendedString || shape == S::rowsAtUnendedArray;
+            // A classic table holds 20 bytes a row.
+            const std::size_t count = rowsOr(shape == S::rowsIntoUnendedStream ? length / 40 : data.size() / 4);
+            for (std::size_t i = 0; i < count; ++i)
+                rows[first + static_cast<int>(i)] = {1, start + (atOne ? 0 : head.size() + prefix.size() + 4 * i), 0};
+            out += head + prefix + data + eol;
+        }
+
+        PdfBuilder section = *this;
+        section.subsections = true;
+        const int size = rows.rbegin()->first + 1;
+        const std::string entries = trailer + "/Prev " + Int(previous);
+        const std::size_t xref = start + out.size();
+        if (shape == S::rowsIntoUnendedStream)
+            out += section.ClassicSection(rows, size, entries);
+        else
+            out += section.XrefStream(region + 1, xref, rows, size, "/Root 1 0 R" + entries);
+        return out + Tail(xref);
+    };
+    const std::size_t unpadded = file.size() + update(file.size()).size();
+    const std::size_t pad = bytes > unpadded + 2 ? bytes - unpadded - 2 : 0;
+    const std::string padding = pad == 0 ? "" : "%" + std::string(pad, 'x') + "\n";
+    return file + padding + update(file.size() + padding.size());
+}
+
 std::string OneByteRows(int rows)
 {
     std::string out = "%PDF-1.5\n1 0 obj\n<</Type/Catalog/Pages 2 0 R>>\nendobj\n"
@@ -598,6 +727,103 @@ std::string ReportPdf(const ReportOptions& options)
     }
     b.trailer = "/Info 3 0 R";
     return options.objectStreams ? b.Compressed() : b.Classic();
+}
+
+const char* RewriteName(RewriteShape shape)
+{
+    switch (shape) {
+    case RewriteShape::pagesSharingFonts:
+        return "pages sharing many fonts";
+    case RewriteShape::pagesSharingAnnotations:
+        return "pages sharing annotations";
+    case RewriteShape::contentOfManyFontTables:
+        return "content of many font tables";
+    case RewriteShape::fontsSharingAMap:
+        return "fonts sharing one long map";
+    case RewriteShape::inflatingMap:
+        return "map inflating 100:1";
+    case RewriteShape::inflatingContents:
+        return "contents inflating 1000:1";
+    }
+    return "";
+}
+
+std::string RewriteFile(RewriteShape shape, std::size_t bytes)
+{
+    using S = RewriteShape;
+    const char* const text = "BT /F1 12 Tf 72 720 Td (Hello) Tj ET\n";
+    PdfBuilder b = OnePage(text);
+    // Pages from object 100 on, numbered two apart; each `Page(n)` is the
+    // page's dictionary after "/Parent" (its number and the next one free).
+    const auto pages = [&b](std::size_t count, const std::function<std::string(int)>& page) {
+        std::string kids;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int n = 100 + 2 * static_cast<int>(i);
+            kids += Int(n) + " 0 R ";
+            b.Object(n, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]" + page(n) + ">>");
+        }
+        b.Object(2, "<</Type/Pages/Kids[" + kids + "]/Count " + Int(static_cast<long long>(count)) + ">>");
+    };
+    // Text a stream holds no more of than one stream may inflate to.
+    const auto filled = [](std::string_view unit, std::size_t want) {
+        return Repeat(unit, std::min(want, corvelle::MaxInflatedBytes() - 1024) / unit.size());
+    };
+    const std::string map = ToUnicodeCMap(0x20, AsciiTexts());
+    switch (shape) {
+    case S::pagesSharingFonts: {
+        std::string fonts = "/F1 4 0 R";
+        for (std::size_t i = 0; i < bytes / 28; ++i)
+            fonts += "/G" + Int(static_cast<long long>(i)) + " 4 0 R";
+        b.Object(5, "<</Font<<" + fonts + ">>>>");
+        pages(bytes / 200, [](int) { return "/Resources 5 0 R/Contents 6 0 R"; });
+        break;
+    }
+    case S::pagesSharingAnnotations:
+        b.Object(9, "[" + Repeat("10 0 R ", bytes / 14) + "]");
+        b.Object(10, "<</Type/Annot/Subtype/Text/Rect[0 0 9 9]>>");
+        pages(bytes / 240, [](int) { return "/Resources 5 0 R/Contents 6 0 R/Annots 9 0 R"; });
+        break;
+    case S::contentOfManyFontTables:
+        // The content shows text in none of the pages' fonts.
+        b.Stream(6, "/Filter/FlateDecode", Deflate(filled(text, bytes * 1000)));
+        pages(bytes / 300, [&b](int n) {
+            b.Object(n + 1, "<</Font<</G" + Int(n) + " 4 0 R>>>>");
+            return "/Resources " + Int(n + 1) + " 0 R/Contents 6 0 R";
+        });
+        break;
+    case S::fontsSharingAMap: {
+        std::string fonts = "/F1 4 0 R";
+        for (std::size_t i = 0; i < bytes / 200; ++i) {
+            const int n = 100 + static_cast<int>(i);
+            fonts += "/G" + Int(n) + " " + Int(n) + " 0 R";
+            b.Object(n, "<</Type/Font/Subtype/Type1/BaseFont/MS-Gothic/ToUnicode 7 0 R>>");
+        }
+        b.Object(5, "<</Font<<" + fonts + ">>>>");
+        b.Stream(7, "/Filter/FlateDecode", Deflate("[" + Repeat("1 ", bytes / 2) + "]\n" + map));
+        break;
+    }
+    case S::inflatingMap:
+        b.Stream(7, "/Filter/FlateDecode", Deflate("[" + filled("1 ", bytes * 100) + "]\n" + map));
+        break;
+    case S::inflatingContents: {
+        // More than the file's content may inflate to, in streams no longer
+        // than one may be.
+        const std::string data = Deflate(filled("0 0 m 9 9 l S\n", bytes * 1000) + text);
+        const std::size_t inflated = std::min(bytes * 1000, corvelle::MaxInflatedBytes());
+        pages(bytes * 64 / inflated + 2, [&b, &data](int n) {
+            b.Stream(n + 1, "/Filter/FlateDecode", data);
+            return "/Resources 5 0 R/Contents " + Int(n + 1) + " 0 R";
+        });
+        break;
+    }
+    }
+    std::string file = b.Classic();
+    // Filled up to the size with an object nothing refers to.
+    if (file.size() + 64 < bytes) {
+        b.Object(99, "(" + std::string(bytes - file.size() - 64, 'x') + ")");
+        file = b.Classic();
+    }
+    return file;
 }
 
 } // namespace fixtures

@@ -17,6 +17,28 @@ std::string PredictUp(std::string_view data, int columns);
 // UTF-16BE bytes of a UTF-8 text.
 std::string Utf16Be(std::string_view utf8);
 
+// Updates whose cross-reference rows or object-stream entries lead a reader
+// over one long region again and again (PdfBuilder::Reread).
+enum class RereadShape {
+    rowsAtUnendedString,   // every row at one object whose string never ends
+    rowsAtUnendedArray,    // every row at one object whose array never ends
+    rowsIntoString,        // rows at successive offsets into one unended string (at strings it opens)
+    rowsIntoArray,         // ... into one unended array
+    rowsIntoDictionary,    // ... into one unended dictionary
+    rowsIntoUnendedStream, // ... into the data of a stream without "endstream" (a classic table)
+    rowsAtNestedStreams,   // rows at stream headers inside one another's data, all ended by one "endstream"
+    entriesAtOneArray,     // an object stream whose entries all lie at one long array
+    entriesIntoWord,       // an object stream whose entries lie at successive offsets into one long word
+    inflatingEntry,        // an object stream of one entry that inflates a hundred to one into one array
+};
+inline constexpr RereadShape kRereadShapes[] = {
+    RereadShape::rowsAtUnendedString, RereadShape::rowsAtUnendedArray,    RereadShape::rowsIntoString,
+    RereadShape::rowsIntoArray,       RereadShape::rowsIntoDictionary,    RereadShape::rowsIntoUnendedStream,
+    RereadShape::rowsAtNestedStreams, RereadShape::entriesAtOneArray,     RereadShape::entriesIntoWord,
+    RereadShape::inflatingEntry,
+};
+const char* RereadName(RereadShape shape);
+
 class PdfBuilder {
 public:
     std::string header = "%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n";
@@ -67,6 +89,13 @@ public:
     // "/XRefStm" one cross-reference stream of `rows` free numbers above
     // those of the file (one byte a row); the trailer entries are these.
     std::string SectionsNamingOneStream(const std::string& file, int sections, int rows) const;
+    // `file` (whose last section is a classic table) with an update of the
+    // shape, about `bytes` long in all: a long region (padded with a comment
+    // where the region is compressed) and a section listing `rows` objects
+    // in it (-1: one for every four bytes of the region, or every sixteen of
+    // an object stream's data) numbered above those of the file, none of
+    // which the document refers to.
+    std::string Reread(const std::string& file, RereadShape shape, std::size_t bytes, int rows = -1) const;
 
 private:
     struct Entry {
@@ -145,5 +174,24 @@ PdfBuilder ChangeBravo(PdfBuilder base);
 // characters, object 6 the page's content (Flate) and object 5 its
 // resources. `content` is the page's content stream.
 PdfBuilder OnePage(std::string_view content);
+
+// One-page documents (OnePage) grown so that the font replacement would go
+// over one part of them again and again, or over far more than they hold.
+enum class RewriteShape {
+    pagesSharingFonts,       // pages that share one resource dictionary of many font entries
+    pagesSharingAnnotations, // pages that share one long array of annotations
+    contentOfManyFontTables, // pages with resources of their own that share one long content stream
+    fontsSharingAMap,        // many fonts that share one long ToUnicode map
+    inflatingMap,            // a ToUnicode map that inflates a hundred to one
+    inflatingContents,       // pages whose content streams inflate a thousand to one
+};
+inline constexpr RewriteShape kRewriteShapes[] = {
+    RewriteShape::pagesSharingFonts, RewriteShape::pagesSharingAnnotations, RewriteShape::contentOfManyFontTables,
+    RewriteShape::fontsSharingAMap,  RewriteShape::inflatingMap,            RewriteShape::inflatingContents,
+};
+const char* RewriteName(RewriteShape shape);
+// The document of that shape, about `bytes` long; a stream inflates to no
+// more than one stream may (MaxInflatedBytes).
+std::string RewriteFile(RewriteShape shape, std::size_t bytes);
 
 } // namespace fixtures
