@@ -5,9 +5,9 @@
 #include "platform/base/FolderLock.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/ReplacingFile.h"
+#include "platform/base/StringTable.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "platform/base/StringTable.h"
 #include "platform/db/Error.h"
 
 #include <fcntl.h>
